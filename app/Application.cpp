@@ -1,0 +1,101 @@
+#include "app/Application.hpp"
+
+#include "app/Modules.hpp"
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/save/SaveStore.hpp"
+
+#include <iostream>
+
+#ifndef TW_CONTENT_DIR
+#define TW_CONTENT_DIR "content"
+#endif
+
+namespace tw {
+
+namespace {
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr long long kDefaultHeadlessFrames = 600;
+
+// Collects what a headless run did, for the summary printed at its end.
+class RunReport : public System {
+public:
+    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
+    std::vector<std::string> scenes;
+};
+} // namespace
+
+Application::Application(const CommandLine& options) : options_(options) { setUp(); }
+Application::~Application() = default;
+
+void Application::setUp() {
+    runtime_ = std::make_unique<Runtime>();
+    Runtime& rt = *runtime_;
+    const std::filesystem::path contentRoot = options_.contentDir ? *options_.contentDir : TW_CONTENT_DIR;
+    rt.settings() = ContentLibrary::loadSettings(contentRoot);
+    registerModules(rt);
+
+    auto content = std::make_unique<ContentLibrary>(rt, contentRoot);
+    content_ = content.get();
+    rt.setPrefabSource(content_);
+    rt.setSceneProvider(std::move(content));
+
+    if (options_.traceFile)
+        rt.trace().open(*options_.traceFile);
+    for (auto& tag : options_.watchTags)
+        rt.watchTag(tag);
+
+    std::string notice;
+    std::filesystem::path db = options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();
+    rt.setSaveStore(SaveStore::openFile(db, &notice));
+    if (!notice.empty())
+        std::cerr << "tumblewick: " << notice << "\n";
+    for (auto& [k, v] : options_.setSave)
+        rt.save().setInt(k, v);
+}
+
+int Application::run(std::ostream& out) {
+    Runtime& rt = *runtime_;
+    if (options_.listScenes) {
+        const auto& names = rt.sceneProvider()->sceneNames();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out << i << " " << names[i] << "\n";
+        return 0;
+    }
+    auto& report = rt.addSystem<RunReport>();
+
+    int first = 0;
+    if (options_.scene) {
+        first = rt.sceneIndex(*options_.scene);
+        if (first < 0)
+            throw std::runtime_error("unknown scene \"" + *options_.scene + "\": not in content/scenes/build.json (see --list-scenes)");
+    }
+    if (rt.sceneProvider()->sceneNames().empty())
+        throw std::runtime_error("scenes/build.json lists no scenes");
+    rt.loadSceneNow(first);
+
+    long long frameLimit = options_.frames ? *options_.frames : -1;
+    if (options_.seconds)
+        frameLimit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);
+    if (frameLimit < 0)
+        frameLimit = kDefaultHeadlessFrames;
+    while (!rt.quitRequested() && rt.frame() < frameLimit)
+        rt.runFrame(kHeadlessFrame);
+    rt.trace().flush();
+
+    if (options_.printSave) {
+        nlohmann::json all = nlohmann::json::object();
+        for (auto& [k, v] : rt.save().all())
+            all[k] = v;
+        out << all.dump() << "\n";
+    } else {
+        out << "Tumblewick headless run: " << rt.frame() << " frames, " << rt.time() << " s of game time\n";
+        out << "Scenes:";
+        for (auto& s : report.scenes)
+            out << " " << s;
+        out << "\nLast scene objects: " << rt.scene().objects().size() << "\n";
+    }
+    return 0;
+}
+
+} // namespace tw

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/CommandLine.hpp"
+
+#include <memory>
+#include <ostream>
+
+namespace tw {
+
+class Runtime;
+class ContentLibrary;
+
+/// Sets the game up from the command line and runs it. Errors that should end the program with
+/// exit code 2 (bad content, unknown scene, unusable files) are thrown as std::runtime_error.
+class Application {
+public:
+    explicit Application(const CommandLine& options);
+    ~Application();
+
+    /// Runs until the frame/second limit or a quit; returns the exit code.
+    int run(std::ostream& out);
+
+    Runtime& runtime() { return *runtime_; }
+
+private:
+    void setUp();
+    CommandLine options_;
+    std::unique_ptr<Runtime> runtime_;
+    ContentLibrary* content_ = nullptr;
+};
+
+} // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tw {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// The tumblewick command line.
+struct CommandLine {
+    std::optional<std::string> scene;
+    std::optional<bool> fullscreen;
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> recordFile;
+    std::optional<std::string> traceFile;
+    std::vector<std::string> watchTags;
+    std::optional<std::string> saveDb;
+    std::vector<std::pair<std::string, int>> setSave;
+    bool printSave = false;
+    std::optional<std::string> screenshot;
+    std::optional<long long> atFrame;
+    std::optional<std::string> contentDir;
+    std::optional<std::string> ads;
+    bool listScenes = false;
+    bool version = false;
+    bool help = false;
+
+    /// Throws UsageError with a one-line message on bad arguments.
+    static CommandLine parse(const std::vector<std::string>& args);
+    static const char* usage();
+};
+
+} // namespace tw

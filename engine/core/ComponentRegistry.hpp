@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/core/FieldCodec.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace tw {
+
+/// One public field of a component type, as content, copies and the inspector see it.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, FieldContext&)> read; // throws FieldError
+    std::function<nlohmann::json(const Component&)> write;
+    std::function<void(const Component&, Component&, const CopyMap&)> copy;
+};
+
+/// A registered component type: exact class name, factory, fields and operations callable by name.
+struct TypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+
+    const FieldInfo* field(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n)
+                return &f;
+        return nullptr;
+    }
+};
+
+/// Builder handed to `T::describe(Fields<T>&)`.
+template <class T> class Fields {
+public:
+    explicit Fields(TypeInfo& info) : info_(info) {}
+
+    template <class M> Fields& field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+        };
+        f.write = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
+        f.copy = [member](const Component& s, Component& d, const CopyMap& map) {
+            copyField(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    Fields& operation(std::string name, void (T::*op)()) {
+        info_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T> concept Describable = requires(Fields<T>& f) { T::describe(f); };
+
+/// Name → factory registry of component types. Each module registers its own types.
+class ComponentRegistry {
+public:
+    template <class T> TypeInfo& add(std::string name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = std::type_index(typeid(T));
+        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        if constexpr (Describable<T>) {
+            Fields<T> f(*info);
+            T::describe(f);
+        }
+        return insert(std::move(info));
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    /// A new component of the named type, or null when the name is unknown.
+    std::unique_ptr<Component> create(std::string_view name) const;
+    /// Registered names in alphabetical order.
+    std::vector<std::string> names() const;
+    /// Calls a public operation by name; false when the component's type has none of that name.
+    static bool call(Component& c, std::string_view operation);
+
+private:
+    TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, const TypeInfo*> byType_;
+};
+
+} // namespace tw

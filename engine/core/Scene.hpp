@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+class Runtime;
+class Component;
+
+/// The objects of one loaded scene. Objects are owned here; everything else holds handles.
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name, int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Runtime& runtime() const { return *runtime_; }
+    /// True once the scene is the running one (components get their calls).
+    bool live() const { return live_; }
+
+    SceneObject& createObject(std::string name = {}, SceneObject* parent = nullptr);
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    /// First active object with the tag, in creation order.
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    SceneObject* findById(std::string_view id) const;
+    SceneObject* findByName(std::string_view name) const;
+
+private:
+    friend class Runtime;
+    friend class SceneObject;
+    friend class Component;
+
+    /// While held, components attached to this scene wait for their onCreate/onEnable until release
+    /// (copies and prefab instances get their fields first).
+    void holdCallbacks();
+    void releaseCallbacks();
+
+    void activate();
+    void deliverCreate(Component& c);
+    void componentAttached(Component& c);
+    void queueStart(Component& c);
+    void forgetComponent(Component& c);
+    void runPendingStarts();
+    void markForRemoval(SceneObject& o);
+    /// Removes every object marked this frame; returns the names of the removed roots.
+    std::vector<std::string> processRemovals();
+    /// Tears everything down (a scene being replaced), except objects in `keep`.
+    void tearDown();
+    std::vector<std::unique_ptr<SceneObject>> takeTree(SceneObject& root);
+    void adoptTree(std::vector<std::unique_ptr<SceneObject>> tree);
+    void destroyTree(SceneObject& root);
+
+    Runtime* runtime_;
+    std::string name_;
+    int buildIndex_;
+    bool live_ = false;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> pendingStart_;
+    std::vector<SceneObject*> removals_;
+    int hold_ = 0;
+    std::vector<Ref<Component>> deferred_;
+};
+
+} // namespace tw

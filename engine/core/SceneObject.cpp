@@ -1,0 +1,110 @@
+#include "engine/core/SceneObject.hpp"
+
+#include "engine/core/Component.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+
+#include <algorithm>
+#include <typeindex>
+
+namespace tw {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Components go first and in reverse order, while the object is still whole.
+    while (!components_.empty())
+        components_.pop_back();
+}
+
+Runtime& SceneObject::runtime() const { return scene_->runtime(); }
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_)
+            return false;
+    return true;
+}
+
+namespace {
+void collect(SceneObject& o, std::vector<std::pair<SceneObject*, bool>>& out) {
+    out.emplace_back(&o, o.activeInHierarchy());
+    for (auto* c : o.children())
+        collect(*c, out);
+}
+
+} // namespace
+
+// Delivers onEnable/onDisable to the components whose effective state changed.
+void SceneObject::deliverActiveChanges(const std::vector<std::pair<SceneObject*, bool>>& before) {
+    for (auto [o, was] : before) {
+        bool now = o->activeInHierarchy();
+        if (now == was)
+            continue;
+        const auto& comps = o->components();
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            comps[i]->refreshActive();
+    }
+}
+
+void SceneObject::setActive(bool active) {
+    if (active_ == active)
+        return;
+    std::vector<std::pair<SceneObject*, bool>> before;
+    collect(*this, before);
+    active_ = active;
+    deliverActiveChanges(before);
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this)))
+        return;
+    std::vector<std::pair<SceneObject*, bool>> before;
+    collect(*this, before);
+    glm::vec3 worldPos = transform_.position();
+    glm::quat worldRot = transform_.rotation();
+    glm::vec3 worldScale = transform_.lossyScale();
+    if (parent_)
+        std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    if (keepWorldPose) {
+        transform_.setPosition(worldPos);
+        transform_.setRotation(worldRot);
+        glm::vec3 ps = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
+        transform_.setLocalScale(worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps));
+    } else {
+        transform_.setLocalPosition(transform_.localPosition()); // bumps the version: the world pose moved
+    }
+    deliverActiveChanges(before);
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const {
+    for (auto* c : children_)
+        if (c->name_ == name)
+            return c;
+    return nullptr;
+}
+
+bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (p == &ancestor)
+            return true;
+    return false;
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    if (!c.type_)
+        c.type_ = runtime().registry().find(std::type_index(typeid(c)));
+    components_.push_back(std::move(component));
+    scene_->componentAttached(c);
+    return c;
+}
+
+void SceneObject::remove() { runtime().removeObject(*this); }
+
+} // namespace tw
