@@ -195,29 +195,29 @@ template <class T> struct FieldCodec<Ref<T>> {
         }
         if (!j.is_string() || j.get<std::string>().rfind('#', 0) != 0)
             throw FieldError("expected a reference \"#id\" or null");
-        std::string text = j.get<std::string>().substr(1);
-        std::string type;
-        if (auto slash = text.find('/'); slash != std::string::npos) {
-            type = text.substr(slash + 1);
-            text = text.substr(0, slash);
-        }
+        // Ids of objects inside prefab instances contain '/' ("enemy1/eye"), so the whole text is
+        // tried as an object id first; a component reference names its type after the last '/'.
+        const std::string text = j.get<std::string>().substr(1);
         SceneObject* o = ctx.resolveObject(text);
+        std::string type;
+        std::string id = text;
+        if constexpr (!std::is_base_of_v<SceneObject, T>) {
+            if (!o)
+                if (auto slash = text.rfind('/'); slash != std::string::npos) {
+                    id = text.substr(0, slash);
+                    type = text.substr(slash + 1);
+                    o = ctx.resolveObject(id);
+                }
+        }
         if (!o)
             throw FieldError("dangling reference \"#" + text + "\": no object with that id");
         if constexpr (std::is_base_of_v<SceneObject, T>) {
-            if (!type.empty())
-                throw FieldError("expected an object reference, found a component reference");
             v.reset(o);
         } else {
-            T* found = nullptr;
-            if (!type.empty()) {
-                found = dynamic_cast<T*>(detail::findComponentByTypeName(*o, type));
-            } else {
-                found = o->getComponent<T>();
-            }
+            T* found = type.empty() ? o->getComponent<T>()
+                                    : dynamic_cast<T*>(detail::findComponentByTypeName(*o, type));
             if (!found)
-                throw FieldError("dangling reference \"#" + text + (type.empty() ? "" : "/" + type) +
-                                 "\": the object has no such component");
+                throw FieldError("dangling reference \"#" + text + "\": the object has no such component");
             v.reset(found);
         }
     }

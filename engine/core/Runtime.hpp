@@ -38,7 +38,9 @@ public:
 
     ComponentRegistry& registry() { return registry_; }
     Log& log() { return log_; }
+    const Log& log() const { return log_; }
     EventTrace& trace() { return trace_; }
+    const EventTrace& trace() const { return trace_; }
     ProjectSettings& settings() { return settings_; }
     const ProjectSettings& settings() const { return settings_; }
 
