@@ -26,6 +26,7 @@ void EventTrace::close() {
 void EventTrace::emit(std::string_view ev, nlohmann::json fields) {
     if (!enabled())
         return;
+    std::lock_guard lock(mutex_);
     // Ordered so that every line starts with frame, t and ev; t is rounded to microseconds so that
     // sums of frame times read cleanly.
     nlohmann::ordered_json line = nlohmann::ordered_json::object();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 namespace tw {
@@ -34,6 +35,7 @@ public:
     const std::vector<nlohmann::json>& events() const { return captured_; }
 
 private:
+    std::mutex mutex_; // emit may come from an SDK completion thread
     std::FILE* file_ = nullptr;
     bool capture_ = false;
     std::vector<nlohmann::json> captured_;

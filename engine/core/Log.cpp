@@ -10,6 +10,7 @@ void Log::info(std::string_view text, const SceneObject* context) { write(LogLev
 void Log::error(std::string_view text, const SceneObject* context) { write(LogLevel::Error, text, context); }
 
 void Log::write(LogLevel level, std::string_view text, const SceneObject* context) {
+    std::lock_guard lock(mutex_);
     LogLine line{level, std::string(text), context ? context->name() : std::string()};
     if (echo_) {
         const char* tag = level == LogLevel::Info ? "info" : "error";

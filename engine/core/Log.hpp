@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ struct LogLine {
 };
 
 /// Plain log lines at info or error level, optionally about an object. Lines go to stderr
-/// (unless muted) and to every listener; the trace is one listener.
+/// (unless muted) and to every listener; the trace is one listener. Safe to call from any thread.
 class Log {
 public:
     void info(std::string_view text, const SceneObject* context = nullptr);
@@ -33,6 +34,7 @@ public:
     void clear() { lines_.clear(); }
 
 private:
+    std::mutex mutex_;
     bool echo_ = true;
     std::vector<LogLine> lines_;
     std::vector<std::function<void(const LogLine&)>> listeners_;

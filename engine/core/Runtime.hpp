@@ -108,6 +108,8 @@ public:
         services_[std::type_index(typeid(T))] = &ref;
         return ref;
     }
+    /// Makes an object the runtime already owns reachable under another type (an interface it implements).
+    template <class T> void expose(T& service) { services_[std::type_index(typeid(T))] = &service; }
     template <class T> T* system() const {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+class Runtime;
+
+/// Opens web addresses in the user's browser. Only http:// and https:// addresses are opened, by
+/// starting the opener program directly with the address as its single argument (no shell ever
+/// sees it); anything else is refused with a log line. Every attempt is a `url_open` trace event.
+class UrlOpener {
+public:
+    /// `program` is looked up on PATH ("xdg-open" on desktops). With `launch` false (headless runs)
+    /// attempts are only recorded.
+    UrlOpener(Runtime& runtime, std::string program = "xdg-open", bool launch = true);
+    ~UrlOpener();
+
+    /// True when the address was accepted (and, when launching, the opener started).
+    bool open(std::string_view url);
+
+    /// Whether an address may be opened: http or https, a host, no spaces or control characters.
+    static bool allowed(std::string_view url);
+
+private:
+    void reap();
+    Runtime& runtime_;
+    std::string program_;
+    bool launch_;
+    std::vector<int> children_;
+};
+
+} // namespace tw
