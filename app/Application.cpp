@@ -4,6 +4,7 @@
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveStore.hpp"
+#include "engine/services/ServicesModule.hpp"
 
 #include <iostream>
 
@@ -34,6 +35,8 @@ void Application::setUp() {
     const std::filesystem::path contentRoot = options_.contentDir ? *options_.contentDir : TW_CONTENT_DIR;
     rt.settings() = ContentLibrary::loadSettings(contentRoot);
     registerModules(rt);
+    // Headless runs record web addresses instead of opening a browser.
+    registerServices(rt, ServiceOptions{!options_.headless, options_.ads && *options_.ads == "placeholder"});
 
     auto content = std::make_unique<ContentLibrary>(rt, contentRoot);
     content_ = content.get();
