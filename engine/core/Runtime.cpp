@@ -232,6 +232,7 @@ void Runtime::runFrame(double dt) {
         s->frameBegin(*this);
     scene_->runPendingStarts();
 
+    unscaledDeltaTime_ = dt;
     deltaTime_ = dt * static_cast<double>(timeScale_);
     time_ += deltaTime_;
     trace_.setClock(frame_, time_);

@@ -82,6 +82,8 @@ public:
     // Time.
     double time() const { return time_; }
     double deltaTime() const { return deltaTime_; }
+    /// This frame's real duration, whatever the time scale (audio keeps playing at time scale 0).
+    double unscaledDeltaTime() const { return unscaledDeltaTime_; }
     double fixedStep() const { return settings_.fixedStep; }
     double fixedTime() const { return fixedTime_; }
     float timeScale() const { return timeScale_; }
@@ -158,6 +160,7 @@ private:
 
     double time_ = 0.0;
     double deltaTime_ = 0.0;
+    double unscaledDeltaTime_ = 0.0;
     double fixedTime_ = 0.0;
     double accumulator_ = 0.0;
     float timeScale_ = 1.0f;
