@@ -5,9 +5,7 @@
 #include "engine/input/JsonReader.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace tw {
 
@@ -99,11 +97,7 @@ private:
 InputActionAsset::~InputActionAsset() = default;
 
 std::unique_ptr<InputActionAsset> InputActionAsset::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return fromJson(text.str(), file.string());
+    return fromJson(JsonReader::readFile(file), file.string());
 }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view text, std::string source) {

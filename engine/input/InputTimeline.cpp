@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 namespace tw {
 
@@ -80,11 +79,7 @@ InputTimeline InputTimeline::parse(std::string_view text, std::string source) {
 }
 
 InputTimeline InputTimeline::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return parse(JsonReader::readFile(file), file.string());
 }
 
 std::string InputTimeline::toJson() const {

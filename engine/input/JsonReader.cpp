@@ -2,9 +2,19 @@
 
 #include "engine/input/InputError.hpp"
 
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace tw {
+
+std::string JsonReader::readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 nlohmann::json JsonReader::parse(std::string_view text) const {
     try {

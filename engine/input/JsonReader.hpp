@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ public:
     explicit JsonReader(std::string source) : source_(std::move(source)) {}
 
     const std::string& source() const { return source_; }
+
+    /// The whole text of a file; InputError naming the file when it cannot be read.
+    static std::string readFile(const std::filesystem::path& file);
 
     /// Parses `text`; a syntax error becomes an InputError naming the source.
     nlohmann::json parse(std::string_view text) const;

@@ -1,7 +1,5 @@
 #include "InputTestSupport.hpp"
 
-#include "engine/input/InputError.hpp"
-
 #include <gtest/gtest.h>
 
 namespace tw {
@@ -10,12 +8,7 @@ namespace {
 using test::kTestAsset;
 
 std::string parseError(std::string_view text) {
-    try {
-        InputActionAsset::fromJson(text, "t.json");
-    } catch (const InputError& error) {
-        return error.what();
-    }
-    return "(parsed)";
+    return test::errorOf([&] { InputActionAsset::fromJson(text, "t.json"); });
 }
 
 TEST(InputActionAssetTest, ReadsMapsActionsBindingsAndSchemes) {
@@ -87,19 +80,11 @@ TEST(InputActionAssetTest, FindsActionsByNameMapAndNameOrIdAndNamesWhatIsMissing
     EXPECT_EQ(asset->findAction("Other/axis"), nullptr);
     EXPECT_EQ(asset->findAction("nope"), nullptr);
 
-    auto messageOf = [](auto&& lookup) {
-        try {
-            lookup();
-        } catch (const InputError& error) {
-            return std::string(error.what());
-        }
-        return std::string("(found)");
-    };
-    EXPECT_EQ(messageOf([&] { asset->findAction("nope", true); }),
+    EXPECT_EQ(test::errorOf([&] { asset->findAction("nope", true); }),
               R"(no action "nope" in input asset "Test")");
-    EXPECT_EQ(messageOf([&] { asset->findActionMap("UI", true); }),
+    EXPECT_EQ(test::errorOf([&] { asset->findActionMap("UI", true); }),
               R"(no action map "UI" in input asset "Test")");
-    EXPECT_EQ(messageOf([&] { asset->actionMaps()[0]->findAction("Jump", true); }),
+    EXPECT_EQ(test::errorOf([&] { asset->actionMaps()[0]->findAction("Jump", true); }),
               R"(no action "Jump" in action map "Play")");
 }
 

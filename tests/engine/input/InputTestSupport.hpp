@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/InputActionAsset.hpp"
+#include "engine/input/InputError.hpp"
 #include "engine/input/InputSystem.hpp"
 
 #include <cmath>
@@ -45,6 +46,16 @@ inline constexpr std::string_view kTestAsset = R"({
     {"name": "Gamepad", "bindingGroup": "Gamepad", "devices": [{"devicePath": "<Gamepad>"}]}
   ]
 })";
+
+/// The message of the InputError that `run` throws, or "(no error)".
+template <class Run> std::string errorOf(Run&& run) {
+    try {
+        run();
+    } catch (const InputError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
 
 /// Writes down every notification of every action of an asset as "action phase value".
 class NotificationLog {

@@ -1,24 +1,19 @@
-#include "engine/input/InputTimeline.hpp"
-#include "engine/input/InputError.hpp"
+#include "InputTestSupport.hpp"
+
 #include "engine/input/InputRecorder.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/input/InputTimeline.hpp"
 #include "engine/input/ScriptedInput.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace tw {
 namespace {
 
 std::string parseError(std::string_view text) {
-    try {
-        InputTimeline::parse(text, "replay.json");
-    } catch (const InputError& error) {
-        return error.what();
-    }
-    return "(parsed)";
+    return test::errorOf([&] { InputTimeline::parse(text, "replay.json"); });
 }
 
 TEST(InputTimelineTest, ErrorsNameTheFileAndTheJsonPath) {
