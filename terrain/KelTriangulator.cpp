@@ -1,0 +1,141 @@
+#include "terrain/KelTriangulator.hpp"
+
+#include "terrain/EarBlockerTree.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace tw {
+
+namespace {
+// The smallest positive float: a corner must turn strictly counter-clockwise to be an ear tip.
+constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
+// Below this many corners a plain scan beats building the box tree.
+constexpr std::int32_t kTreeThreshold = 48;
+
+inline bool turnsCounterClockwise(glm::vec2 A, glm::vec2 B, glm::vec2 C) {
+    return !(kEpsilon > ((B.x - A.x) * (C.y - A.y)) - ((B.y - A.y) * (C.x - A.x)));
+}
+} // namespace
+
+float KelTriangulator::Area(std::span<const glm::vec3> m_points) {
+    const std::size_t n = m_points.size();
+    float A = 0.0f;
+    for (std::size_t p = n - 1, q = 0; q < n; p = q++) {
+        const glm::vec3& pval = m_points[p];
+        const glm::vec3& qval = m_points[q];
+        A += pval.x * qval.y - qval.x * pval.y;
+    }
+    return A * 0.5f;
+}
+
+bool KelTriangulator::InsideTriangle(glm::vec2 A, glm::vec2 B, glm::vec2 C, glm::vec2 P) {
+    const float ax = C.x - B.x, ay = C.y - B.y;
+    const float bx = A.x - C.x, by = A.y - C.y;
+    const float cx = B.x - A.x, cy = B.y - A.y;
+    const float apx = P.x - A.x, apy = P.y - A.y;
+    const float bpx = P.x - B.x, bpy = P.y - B.y;
+    const float cpx = P.x - C.x, cpy = P.y - C.y;
+
+    const float aCrossBp = ax * bpy - ay * bpx;
+    if (!(aCrossBp >= 0.0f)) return false;
+    const float bCrossCp = bx * cpy - by * cpx;
+    const float cCrossAp = cx * apy - cy * apx;
+    return bCrossCp >= 0.0f && cCrossAp >= 0.0f;
+}
+
+bool KelTriangulator::Snip(std::int32_t u, std::int32_t v, std::int32_t w, std::int32_t n,
+                           std::span<const std::int32_t> V, std::span<const glm::vec3> m_points) {
+    const glm::vec2 A(m_points[V[u]]);
+    const glm::vec2 B(m_points[V[v]]);
+    const glm::vec2 C(m_points[V[w]]);
+    if (!turnsCounterClockwise(A, B, C)) return false;
+    for (std::int32_t p = 0; p < n; ++p) {
+        if (p == u || p == v || p == w) continue;
+        if (InsideTriangle(A, B, C, glm::vec2(m_points[V[p]]))) return false;
+    }
+    return true;
+}
+
+// The cutting loop runs on a circular list in place of the shifted work array: after a cut the
+// array's next search position holds the corner that followed the removed one, and after a miss
+// it moves on by one, which is exactly "next in the ring" either way. The ear test asks a box tree
+// for blockers instead of scanning every corner; both give the same answer (see EarBlockerTree).
+std::vector<std::int32_t> KelTriangulator::Triangulate(std::span<const glm::vec3> points, bool& clockwise) {
+    const std::vector<glm::vec3> pts(points.begin(), points.end());
+    clockwise = true;
+    std::vector<std::int32_t> indices;
+    const auto n = static_cast<std::int32_t>(pts.size());
+    if (n < 3) return indices;
+
+    // Ring order with the remaining polygon always counter-clockwise.
+    std::vector<std::int32_t> next(pts.size());
+    const bool ccw = Area(pts) > 0.0f;
+    clockwise = ccw;
+    auto ringAt = [&](std::int32_t i) { return ccw ? i : n - 1 - i; };
+    for (std::int32_t i = 0; i < n; ++i)
+        next[ringAt(i)] = ringAt((i + 1) % n);
+
+    std::optional<EarBlockerTree> tree;
+    std::vector<std::uint8_t> alive;
+    if (n > kTreeThreshold && EarBlockerTree::usable(pts))
+        tree.emplace(pts);
+    else
+        alive.assign(pts.size(), 1);
+    auto isAlive = [&](std::int32_t p) { return tree ? tree->alive(p) : alive[p] != 0; };
+    auto findBlocker = [&](glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t a, std::int32_t b,
+                           std::int32_t c) {
+        if (tree) return tree->findInside(A, B, C, a, b, c);
+        for (std::int32_t p = 0; p < n; ++p)
+            if (alive[p] && p != a && p != b && p != c && InsideTriangle(A, B, C, glm::vec2(pts[p])))
+                return p;
+        return std::int32_t{-1};
+    };
+    // The corner that last blocked the ear at each tip, with the neighbours it was tried with. The
+    // test depends on those four points only, so while all of them stand the ear stays blocked.
+    struct Blocked {
+        std::int32_t u = -1, w = -1, by = -1;
+    };
+    std::vector<Blocked> lastBlock(pts.size());
+
+    indices.reserve(static_cast<std::size_t>(3 * (n - 2)));
+    std::int32_t nv = n;
+    std::int32_t count = 2 * nv;
+    std::int32_t at = ringAt(nv - 1); // the corner at the work array's last position
+    while (nv > 2) {
+        if (count <= 0) return indices;
+        --count;
+        const std::int32_t u = at, v = next[u], w = next[v];
+        const glm::vec2 A(pts[u]), B(pts[v]), C(pts[w]);
+        bool ear = turnsCounterClockwise(A, B, C);
+        if (ear) {
+            Blocked& last = lastBlock[v];
+            if (last.u == u && last.w == w && isAlive(last.by)) {
+                ear = false;
+            } else if (const std::int32_t by = findBlocker(A, B, C, u, v, w); by >= 0) {
+                last = {u, w, by};
+                ear = false;
+            }
+        }
+        if (ear) {
+            indices.push_back(u);
+            indices.push_back(v);
+            indices.push_back(w);
+            next[u] = w;
+            if (tree)
+                tree->remove(v);
+            else
+                alive[v] = 0;
+            --nv;
+            count = 2 * nv;
+            at = w;
+        } else {
+            at = v;
+        }
+    }
+    std::reverse(indices.begin(), indices.end());
+    return indices;
+}
+
+} // namespace tw
