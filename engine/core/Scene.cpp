@@ -200,6 +200,7 @@ std::vector<std::string> Scene::processRemovals() {
 }
 
 void Scene::tearDown() {
+    live_ = false; // no longer the running scene: its objects go without further game calls
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
         if (!o->parent_)
@@ -208,7 +209,6 @@ void Scene::tearDown() {
         destroyTree(*r);
     objects_.clear();
     removals_.clear();
-    live_ = false;
 }
 
 std::vector<std::unique_ptr<SceneObject>> Scene::takeTree(SceneObject& root) {

@@ -24,7 +24,8 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     Runtime& runtime() const { return *runtime_; }
-    /// True once the scene is the running one (components get their calls).
+    /// True while the scene is the running one (components get their calls); false again from the
+    /// moment its teardown begins.
     bool live() const { return live_; }
 
     SceneObject& createObject(std::string name = {}, SceneObject* parent = nullptr);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/physics2d/Collider2D.hpp"
+
+namespace tw {
+
+/// A solid rectangle of `size`, centred on the offset.
+class BoxCollider2D : public Collider2D {
+public:
+    glm::vec2 size{1.0f, 1.0f};
+
+    static void describe(Fields<BoxCollider2D>& f);
+    ColliderShape2D shape() const override;
+};
+
+} // namespace tw

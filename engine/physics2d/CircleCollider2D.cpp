@@ -1,0 +1,18 @@
+#include "engine/physics2d/CircleCollider2D.hpp"
+
+namespace tw {
+
+void CircleCollider2D::describe(Fields<CircleCollider2D>& f) {
+    describeCommon(f);
+    f.field("radius", &CircleCollider2D::radius);
+}
+
+ColliderShape2D CircleCollider2D::shape() const {
+    ColliderShape2D s;
+    s.kind = ColliderShape2D::Kind::Circle;
+    s.center = offset;
+    s.radius = radius;
+    return s;
+}
+
+} // namespace tw

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/physics2d/Collider2D.hpp"
+
+namespace tw {
+
+/// A solid disc; its radius scales with the largest axis of its object's scale.
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+
+    static void describe(Fields<CircleCollider2D>& f);
+    ColliderShape2D shape() const override;
+};
+
+} // namespace tw

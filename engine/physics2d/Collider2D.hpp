@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace tw {
+
+class PhysicsWorld2D;
+class Rigidbody2D;
+namespace detail {
+struct ColliderRecord;
+}
+
+/// A collider's geometry in its object's local frame, offset included.
+struct ColliderShape2D {
+    enum class Kind {
+        Circle,  // center, radius
+        Box,     // points: four corners of a solid rectangle
+        Polygon, // points: a closed simple ring, concave allowed
+        Edge,    // points: an open polyline
+    };
+    Kind kind = Kind::Circle;
+    glm::vec2 center{0.0f};
+    float radius = 0.0f;
+    std::vector<glm::vec2> points;
+    bool operator==(const ColliderShape2D&) const = default;
+};
+
+/// Base of the 2D colliders. A collider moves with the nearest enabled Rigidbody2D on its object or an
+/// ancestor; without one it is static, held at its object's pose. Layers come from its object; the layer
+/// collision matrix of the project settings decides which layers touch. Its fields (shape, trigger flag,
+/// material) are read again before every physics step. Contact calls go to the components of its own
+/// object and, when the body sits on an ancestor, to those of the body's object as well.
+class Collider2D : public Component {
+public:
+    glm::vec2 offset{0.0f};
+    bool isTrigger = false;
+    // Material: Box2D-style mixing, friction sqrt(a·b), bounciness max(a, b).
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+
+    ~Collider2D() override;
+
+    /// Local geometry, offset applied.
+    virtual ColliderShape2D shape() const = 0;
+    /// The body it moves with, or null when it is static.
+    Rigidbody2D* attachedRigidbody() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    template <class T> static void describeCommon(Fields<T>& f) {
+        f.template field<glm::vec2>("offset", &T::offset)
+            .template field<bool>("isTrigger", &T::isTrigger)
+            .template field<float>("friction", &T::friction)
+            .template field<float>("bounciness", &T::bounciness);
+    }
+
+private:
+    friend class PhysicsWorld2D;
+    PhysicsWorld2D* world_ = nullptr;
+    detail::ColliderRecord* record_ = nullptr;
+};
+
+} // namespace tw

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/physics2d/Collider2D.hpp"
+
+namespace tw {
+
+/// An open polyline of two-sided segments: things collide with it from either side.
+class EdgeCollider2D : public Collider2D {
+public:
+    std::vector<glm::vec2> points;
+
+    static void describe(Fields<EdgeCollider2D>& f);
+    ColliderShape2D shape() const override;
+};
+
+} // namespace tw
