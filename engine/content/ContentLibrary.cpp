@@ -60,6 +60,8 @@ public:
         return it == current_->ids.end() ? nullptr : it->second;
     }
     int layerIndex(std::string_view name) override { return rt_.settings().layerIndex(name); }
+    Runtime* runtime() override { return &rt_; }
+    std::filesystem::path contentRoot() override { return root_; }
 
 private:
     struct PendingFill {

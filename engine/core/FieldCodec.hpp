@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace tw {
+
+class Runtime;
 
 /// A field value that does not fit its field. `where` is a JSON pointer inside the value ("" for the value itself).
 struct FieldError : std::runtime_error {
@@ -34,6 +37,10 @@ public:
     virtual SceneObject* resolveObject(std::string_view id) = 0;
     /// Index of a named layer, or -1.
     virtual int layerIndex(std::string_view name) = 0;
+    /// The runtime the content is built for, or null; asset fields reach their loaders through it.
+    virtual Runtime* runtime() { return nullptr; }
+    /// The folder that asset paths in this content are relative to (empty when unknown).
+    virtual std::filesystem::path contentRoot() { return {}; }
 };
 
 /// Source → copy maps used while copying a tree, so that references inside it follow the copy.

@@ -105,6 +105,23 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     return c;
 }
 
+void SceneObject::destroyComponent(Component& component) {
+    auto owned = [&] {
+        return std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &component; });
+    };
+    if (owned() == components_.end())
+        return;
+    if (component.enableSent_) {
+        component.enableSent_ = false;
+        component.onDisable();
+    }
+    if (component.created_)
+        component.onRemove();
+    auto it = owned(); // the hooks may have attached components
+    std::unique_ptr<Component> doomed = std::move(*it);
+    components_.erase(it);
+}
+
 void SceneObject::remove() { runtime().removeObject(*this); }
 
 } // namespace tw

@@ -78,6 +78,8 @@ public:
     }
     /// Attaches a component made elsewhere (the registry, the loader).
     Component& attach(std::unique_ptr<Component> component);
+    /// Destroys one component of this object at once, after its onDisable and onRemove.
+    void destroyComponent(Component& component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Asks for removal at the end of the frame (with children and sequences).
