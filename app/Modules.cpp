@@ -2,11 +2,13 @@
 
 #include "app/DemoPulse.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/physics2d/Physics2DModule.hpp"
 
 namespace tw {
 
 void registerModules(Runtime& runtime) {
     runtime.registry().add<DemoPulse>("DemoPulse");
+    registerPhysics2D(runtime);
 }
 
 } // namespace tw
