@@ -3,12 +3,14 @@
 #include "app/DemoPulse.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
+#include "engine/render/RenderModule.hpp"
 
 namespace tw {
 
 void registerModules(Runtime& runtime) {
     runtime.registry().add<DemoPulse>("DemoPulse");
     registerPhysics2D(runtime);
+    registerRender(runtime);
 }
 
 } // namespace tw

@@ -86,6 +86,9 @@ public:
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }
     double fixedStep() const { return settings_.fixedStep; }
     double fixedTime() const { return fixedTime_; }
+    /// How far the time left in the accumulator goes towards the next fixed step (0..1): rendering
+    /// blends poses between the last two steps by it.
+    double stepFraction() const { return settings_.fixedStep > 0 ? accumulator_ / settings_.fixedStep : 0.0; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
     /// Frames run so far (the current frame's number while it runs).

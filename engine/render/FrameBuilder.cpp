@@ -1,0 +1,94 @@
+#include "engine/render/FrameBuilder.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ShaderLibrary.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+
+#include <algorithm>
+
+namespace tw {
+
+FrameBuilder::FrameBuilder(TextureLibrary& textures, Log* log) : textures_(textures), log_(log) {}
+
+int FrameBuilder::shaderFor(const std::string& name) {
+    const int s = ShaderLibrary::find(name);
+    if (s >= 0) return s;
+    if (log_ && reportedShaders_.insert(name).second)
+        log_->error("No shader named \"" + name + "\": drawing with \"Sprite\" instead");
+    return ShaderLibrary::kSprite;
+}
+
+void FrameBuilder::buildWorld(const Scene& scene, glm::ivec2 viewport, const Options& options,
+                              DrawList& list) {
+    const float fraction = options.interpolate ? options.fraction : 1.0f;
+    auto poseOf = [&](const Transform& t, const PoseHistory& h) {
+        return options.interpolate ? h.drawPose(t, fraction) : PoseSample::of(t);
+    };
+
+    const Camera* camera = Camera::main(scene);
+    Camera fallback; // a view of the origin when the scene has no camera
+    const Camera& cam = camera ? *camera : fallback;
+    const PoseSample camPose = camera ? poseOf(camera->transform(), camera->poses()) : PoseSample{};
+    const float aspect =
+        viewport.y > 0 ? static_cast<float>(viewport.x) / static_cast<float>(viewport.y) : 1.0f;
+    list.setClearColor(cam.backgroundColor);
+    list.beginPass(cam.viewProjection(camPose, aspect));
+
+    items_.clear();
+    std::uint32_t seq = 0;
+    for (const auto& o : scene.objects()) {
+        if (o->removalPending() || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            const auto* r = dynamic_cast<const Renderer*>(c.get());
+            if (!r || !r->enabled()) continue;
+            std::uint32_t key = 0;
+            if (const auto* s = dynamic_cast<const SpriteRenderer*>(r)) {
+                if (s->sprite.empty()) continue;
+                key = (static_cast<std::uint32_t>(ShaderLibrary::kSprite) << 24) |
+                      textures_.id(s->sprite.texture);
+            } else if (const auto* m = dynamic_cast<const MeshRenderer*>(r)) {
+                if (m->materials.empty() || !m->materials.front()) continue;
+                const auto& mat = *m->materials.front();
+                key =
+                    (static_cast<std::uint32_t>(shaderFor(mat.shader)) << 24) | textures_.id(mat.mainTexture);
+            }
+            const PoseSample pose = poseOf(o->transform(), r->poses());
+            items_.push_back({r->drawOrder(), cam.sortDepth(camPose, pose.position), key, seq++, r, pose});
+        }
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth; // far first
+        if (a.batchKey != b.batchKey) return a.batchKey < b.batchKey;
+        return a.seq < b.seq;
+    });
+
+    SpriteRenderer::Quad quad;
+    for (const Item& item : items_) {
+        const glm::mat4 model = item.pose.matrix();
+        if (const auto* s = dynamic_cast<const SpriteRenderer*>(item.renderer)) {
+            if (!s->localQuad(quad)) continue;
+            std::array<glm::vec3, 4> corners;
+            for (int i = 0; i < 4; ++i)
+                corners[i] = glm::vec3(model * glm::vec4(quad.corners[i], 0.0f, 1.0f));
+            list.addQuad(ShaderLibrary::kSprite, quad.texture, corners, quad.uv, DrawList::pack(s->color));
+        } else if (const auto* m = dynamic_cast<const MeshRenderer*>(item.renderer)) {
+            auto mesh = m->mesh();
+            if (!mesh) continue;
+            const std::size_t n = std::min(mesh->submeshes.size(), m->materials.size());
+            for (std::size_t i = 0; i < n; ++i) {
+                const Material* mat = m->materials[i].get();
+                if (!mat) continue;
+                list.addMesh(shaderFor(mat->shader), textures_.id(mat->mainTexture), mesh,
+                             static_cast<std::uint32_t>(i), model, mat->color);
+            }
+        }
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,11 @@
+#include "engine/render/MeshFilter.hpp"
+
+#include "engine/render/MeshCodec.hpp"
+
+namespace tw {
+
+void MeshFilter::describe(Fields<MeshFilter>& f) {
+    f.field("mesh", &MeshFilter::mesh);
+}
+
+} // namespace tw
