@@ -1,0 +1,14 @@
+#include "engine/physics3d/Physics3DModule.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/physics3d/MeshCollider3D.hpp"
+#include "engine/physics3d/Physics3DWorld.hpp"
+
+namespace tw {
+
+void registerPhysics3D(Runtime& runtime) {
+    if (!runtime.system<Physics3DWorld>()) runtime.addSystem<Physics3DWorld>();
+    if (!runtime.registry().find("MeshCollider3D")) runtime.registry().add<MeshCollider3D>("MeshCollider3D");
+}
+
+} // namespace tw
