@@ -1,0 +1,14 @@
+#include "engine/audio/AudioModule.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace tw {
+
+void registerAudio(Runtime& runtime) {
+    if (!runtime.system<AudioSystem>()) runtime.addSystem<AudioSystem>(runtime);
+    runtime.registry().add<AudioSource>("AudioSource");
+}
+
+} // namespace tw
