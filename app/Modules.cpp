@@ -1,6 +1,9 @@
 #include "app/Modules.hpp"
 
 #include "app/DemoPulse.hpp"
+#include "engine/anim/AnimModule.hpp"
+#include "engine/audio/AudioModule.hpp"
+#include "engine/camera/CameraModule.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
 #include "engine/render/RenderModule.hpp"
@@ -11,6 +14,9 @@ void registerModules(Runtime& runtime) {
     runtime.registry().add<DemoPulse>("DemoPulse");
     registerPhysics2D(runtime);
     registerRender(runtime);
+    registerAudio(runtime);
+    registerAnim(runtime);
+    registerCameraFollow(runtime);
 }
 
 } // namespace tw
