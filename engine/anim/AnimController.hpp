@@ -15,6 +15,25 @@ namespace tw {
 /// A small state machine read from content (content/anim/NAME.anim.json): named parameters, states
 /// that play sprite-frame sequences and keyed tracks, transitions on parameter conditions and timed
 /// events that call a component operation. Immutable once read; animators share it.
+///
+///   {"version": 1,
+///    "parameters": [{"name": "aspeed", "type": "float", "default": 1},   // float, int, bool, trigger
+///                   {"name": "zstate", "type": "int"}],
+///    "start": "roll",                                                    // default: the first state
+///    "states": [
+///      {"name": "roll", "loop": true, "speed": 1, "speedParameter": "aspeed",
+///       "length": 0.5,                              // default: the last key, frame or event
+///       "frames": {"sprites": ["art/a.png", "art/b.png"], "fps": 8,
+///                  "target": "", "component": "SpriteRenderer", "field": "sprite"},
+///       "tracks": [{"property": "color",            // color, alpha, position, scale, active
+///                   "target": "child/name",         // "" = the animator's own object
+///                   "component": "SpriteRenderer", "field": "color",   // color and alpha only
+///                   "keys": [{"time": 0, "value": [1, 1, 1, 1]}, {"time": 0.5, "value": [1, 1, 1, 0]}]}],
+///       "events": [{"time": 0.25, "call": "destroy", "component": "zombiemovement"}],
+///       "transitions": [{"to": "dead", "exitTime": 1, "when": [   // ops: greater, less, equals,
+///           {"parameter": "zstate", "op": "equals", "value": 1}]}]},   //   notEqual, trigger
+///      {"name": "dead"}],
+///    "anyState": [{"to": "dead", "when": [{"parameter": "zstate", "op": "equals", "value": 1}]}]}
 class AnimController {
 public:
     enum class ParamKind { Float, Int, Bool, Trigger };

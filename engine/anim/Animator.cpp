@@ -282,6 +282,8 @@ void Animator::update(float dt) {
     } else {
         const float next = std::clamp(time_ + delta, 0.0f, length);
         played_ += std::fabs(next - time_);
+        if (delta > 0.0f && next == length)
+            played_ = std::max(played_, length); // reached the end: rounding must not hold back exit times
         time_ = next;
     }
     apply(s, false);

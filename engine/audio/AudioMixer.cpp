@@ -26,7 +26,10 @@ AudioMixer::~AudioMixer() {
 bool AudioMixer::open(bool dummyOnly) {
     if (open_) return true;
     auto tryDriver = [this](const char* driver) {
-        if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        if (driver)
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        else
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER); // back to SDL_AUDIODRIVER or the system's choice
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             lastError_ = SDL_GetError();
             return false;
