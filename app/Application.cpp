@@ -3,6 +3,7 @@
 #include "app/Modules.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/InputModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
 
@@ -47,6 +48,10 @@ void Application::setUp() {
         rt.trace().open(*options_.traceFile);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
+    if (options_.inputFile)
+        playInputFile(rt, *options_.inputFile);
+    if (options_.recordFile)
+        recordInputFile(rt, *options_.recordFile);
 
     std::string notice;
     std::filesystem::path db = options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();

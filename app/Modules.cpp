@@ -5,14 +5,18 @@
 #include "engine/audio/AudioModule.hpp"
 #include "engine/camera/CameraModule.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/InputModule.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
 #include "engine/render/RenderModule.hpp"
+#include "game/player/PlayerModule.hpp"
 
 namespace tw {
 
 void registerModules(Runtime& runtime) {
     runtime.registry().add<DemoPulse>("DemoPulse");
+    registerInput(runtime); // first: its frameBegin reads the devices
     registerPhysics2D(runtime);
+    registerPlayer(runtime);
     registerRender(runtime);
     registerAudio(runtime);
     registerAnim(runtime);

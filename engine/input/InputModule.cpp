@@ -1,0 +1,74 @@
+#include "engine/input/InputModule.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/InputError.hpp"
+#include "engine/input/InputRecorder.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/input/InputTimeline.hpp"
+#include "engine/input/ScriptedInput.hpp"
+
+#include <memory>
+#include <optional>
+
+namespace tw {
+
+namespace {
+
+// The input system's place in the frame: first thing of every frame.
+class InputFrames : public System {
+public:
+    explicit InputFrames(InputSystem& input) : input_(input) {}
+
+    void frameBegin(Runtime&) override {
+        if (scripted_) scripted_->applyFrame(input_.frame());
+        input_.update();
+    }
+
+    void frameEnd(Runtime&) override {
+        if (!recorder_ || recorder_->timeline().controls().size() == written_) return;
+        recorder_->save(recordFile_);
+        written_ = recorder_->timeline().controls().size();
+    }
+
+    void play(InputTimeline timeline) {
+        scripted_ = std::make_unique<ScriptedInput>(input_, std::move(timeline));
+    }
+
+    void record(std::filesystem::path file) {
+        recorder_ = std::make_unique<InputRecorder>(input_);
+        recordFile_ = std::move(file);
+        recorder_->save(recordFile_); // an empty run still leaves a valid file
+        written_ = 0;
+    }
+
+private:
+    InputSystem& input_;
+    std::unique_ptr<ScriptedInput> scripted_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::filesystem::path recordFile_;
+    std::size_t written_ = 0;
+};
+
+InputFrames& frames(Runtime& runtime) {
+    auto* f = runtime.system<InputFrames>();
+    if (!f) throw InputError("the input system is not registered");
+    return *f;
+}
+
+} // namespace
+
+void registerInput(Runtime& runtime) {
+    if (runtime.system<InputFrames>()) return;
+    InputSystem& input = runtime.provide(std::make_unique<InputSystem>());
+    runtime.addSystem<InputFrames>(input);
+}
+
+void playInputFile(Runtime& runtime, const std::filesystem::path& file) {
+    frames(runtime).play(InputTimeline::load(file));
+}
+
+void recordInputFile(Runtime& runtime, const std::filesystem::path& file) {
+    frames(runtime).record(file);
+}
+
+} // namespace tw

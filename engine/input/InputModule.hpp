@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tw {
+
+class Runtime;
+
+/// Puts the input system into the frame loop: it becomes the service rt.service<InputSystem>() and is
+/// updated at the start of every frame, after the scripted device (if any) has queued that frame's events.
+void registerInput(Runtime& runtime);
+
+/// Plays an input timeline (--input FILE) through the scripted device, from the next frame on. Throws
+/// InputError naming the file when it cannot be read or parsed. Needs registerInput first.
+void playInputFile(Runtime& runtime, const std::filesystem::path& file);
+
+/// Records every control change the input system applies (--record FILE); the file is rewritten at the
+/// end of each frame that had changes, so it is complete whenever the run stops. Needs registerInput first.
+void recordInputFile(Runtime& runtime, const std::filesystem::path& file);
+
+} // namespace tw
