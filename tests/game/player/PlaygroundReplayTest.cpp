@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -17,11 +18,12 @@ TEST(PlaygroundReplay, TheBallRollsJumpsOnceAndComesToRestOnTheFlat) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
-    const std::string cmd = std::string("\"") + TW_TUMBLEWICK_EXE +
-                            "\" --headless --scene playground --input \"" + TW_CONTENT_DIR +
-                            "/replays/playground.input.json\" --trace \"" + trace.string() +
-                            "\" --watch p --frames 300 --save-db \"" + (dir / "save.db").string() +
-                            "\" > \"" + (dir / "out.txt").string() + "\" 2>&1";
+    const fs::path replay = fs::path(TW_CONTENT_DIR) / "replays" / "playground.input.json";
+    auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    const std::string cmd =
+        quoted(TW_TUMBLEWICK_EXE) + " --headless --scene playground --frames 300 --input " + quoted(replay) +
+        " --record " + quoted(dir / "record.json") + " --trace " + quoted(trace) + " --watch p --save-db " +
+        quoted(dir / "save.db") + " > " + quoted(dir / "out.txt") + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     std::vector<nlohmann::json> poses, sounds;
@@ -64,6 +66,18 @@ TEST(PlaygroundReplay, TheBallRollsJumpsOnceAndComesToRestOnTheFlat) {
     EXPECT_GT(last["x"].get<double>(), 18.0);
     EXPECT_LT(last["x"].get<double>(), 28.0);
     EXPECT_LT(std::abs(last["vx"].get<double>()), 0.2) << "rolled to a stop after letting go";
+
+    // Recording the run gives back the replay's events.
+    auto events = [](const fs::path& file) {
+        std::ifstream f(file);
+        auto doc = nlohmann::json::parse(f);
+        std::vector<std::tuple<int, std::string, double>> out;
+        for (auto& e : doc["events"])
+            out.emplace_back(e["frame"].get<int>(), e["control"].get<std::string>(),
+                             e["value"].get<double>());
+        return out;
+    };
+    EXPECT_EQ(events(dir / "record.json"), events(replay));
 }
 
 } // namespace
