@@ -7,6 +7,7 @@
 #include "engine/input/InputTimeline.hpp"
 #include "engine/input/ScriptedInput.hpp"
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -24,10 +25,17 @@ public:
         input_.update();
     }
 
+    ~InputFrames() override {
+        try {
+            flush();
+        } catch (const std::exception&) {
+            // Nowhere left to report it at exit; the file holds the last periodic save.
+        }
+    }
+
     void frameEnd(Runtime&) override {
-        if (!recorder_ || recorder_->timeline().controls().size() == written_) return;
-        recorder_->save(recordFile_);
-        written_ = recorder_->timeline().controls().size();
+        // Rewriting the whole file every frame would grow quadratically with a long session.
+        if (++framesSinceSave_ >= kSaveEveryFrames) flush();
     }
 
     void play(InputTimeline timeline) {
@@ -41,12 +49,21 @@ public:
         written_ = 0;
     }
 
+    void flush() {
+        framesSinceSave_ = 0;
+        if (!recorder_ || recorder_->timeline().controls().size() == written_) return;
+        recorder_->save(recordFile_);
+        written_ = recorder_->timeline().controls().size();
+    }
+
 private:
     InputSystem& input_;
     std::unique_ptr<ScriptedInput> scripted_;
     std::unique_ptr<InputRecorder> recorder_;
     std::filesystem::path recordFile_;
     std::size_t written_ = 0;
+    int framesSinceSave_ = 0;
+    static constexpr int kSaveEveryFrames = 60;
 };
 
 InputFrames& frames(Runtime& runtime) {

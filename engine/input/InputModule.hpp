@@ -14,8 +14,8 @@ void registerInput(Runtime& runtime);
 /// InputError naming the file when it cannot be read or parsed. Needs registerInput first.
 void playInputFile(Runtime& runtime, const std::filesystem::path& file);
 
-/// Records every control change the input system applies (--record FILE); the file is rewritten at the
-/// end of each frame that had changes, so it is complete whenever the run stops. Needs registerInput first.
+/// Records every control change the input system applies (--record FILE). The file is rewritten about
+/// once a second while changes come in and once more when the runtime goes. Needs registerInput first.
 void recordInputFile(Runtime& runtime, const std::filesystem::path& file);
 
 } // namespace tw
