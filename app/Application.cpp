@@ -1,13 +1,19 @@
 #include "app/Application.hpp"
 
 #include "app/Modules.hpp"
+#include "app/RenderedLoop.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputModule.hpp"
+#include "engine/input/InputTimeline.hpp"
+#include "engine/render/TextureLibrary.hpp"
+#include "engine/render/Window.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 #include <iostream>
+#include <optional>
 
 #ifndef TW_CONTENT_DIR
 #define TW_CONTENT_DIR "content"
@@ -42,14 +48,19 @@ void Application::setUp() {
     auto content = std::make_unique<ContentLibrary>(rt, contentRoot);
     content_ = content.get();
     rt.setPrefabSource(content_);
+    if (auto* textures = rt.service<TextureLibrary>(); textures && options_.contentDir)
+        textures->setRoots({TextureLibrary::defaultRoots().front(), contentRoot});
     rt.setSceneProvider(std::move(content));
 
     if (options_.traceFile)
         rt.trace().open(*options_.traceFile);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
-    if (options_.inputFile)
+    if (options_.inputFile) {
         playInputFile(rt, *options_.inputFile);
+        if (auto* ui = rt.system<UiSystem>()) // the timeline's clicks are for the user interface
+            ui->playClicks(InputTimeline::load(*options_.inputFile).clicks());
+    }
     if (options_.recordFile)
         recordInputFile(rt, *options_.recordFile);
 
@@ -82,13 +93,36 @@ int Application::run(std::ostream& out) {
         throw std::runtime_error("scenes/build.json lists no scenes");
     rt.loadSceneNow(first);
 
-    long long frameLimit = options_.frames ? *options_.frames : -1;
+    std::optional<long long> limit = options_.frames;
     if (options_.seconds)
-        frameLimit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);
-    if (frameLimit < 0)
-        frameLimit = kDefaultHeadlessFrames;
-    while (!rt.quitRequested() && rt.frame() < frameLimit)
-        rt.runFrame(kHeadlessFrame);
+        limit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);
+
+    // A window where there is a display (a screenshot needs one even where there is none to see).
+    bool rendered = false;
+    if (options_.screenshot || (!options_.headless && Window::displayAvailable())) {
+        RenderedLoop::Limits limits;
+        limits.frames = limit;
+        if (options_.screenshot) {
+            limits.screenshot = *options_.screenshot;
+            limits.screenshotAfter = options_.atFrame.value_or(1);
+        }
+        limits.fullscreen = options_.fullscreen;
+        RenderedLoop loop(rt, limits);
+        std::string why;
+        if (loop.open(&why)) {
+            rendered = true;
+            loop.run();
+        } else if (options_.screenshot) {
+            throw std::runtime_error("--screenshot needs a window with OpenGL: " + why);
+        } else {
+            std::cerr << "tumblewick: no window (" << why << "), running headless\n";
+        }
+    }
+    if (!rendered) {
+        const long long frameLimit = limit.value_or(kDefaultHeadlessFrames);
+        while (!rt.quitRequested() && rt.frame() < frameLimit)
+            rt.runFrame(kHeadlessFrame);
+    }
     rt.trace().flush();
 
     if (options_.printSave) {
@@ -97,7 +131,7 @@ int Application::run(std::ostream& out) {
             all[k] = v;
         out << all.dump() << "\n";
     } else {
-        out << "Tumblewick headless run: " << rt.frame() << " frames, " << rt.time() << " s of game time\n";
+        out << (rendered ? "Tumblewick run: " : "Tumblewick headless run: ") << rt.frame() << " frames, " << rt.time() << " s of game time\n";
         out << "Scenes:";
         for (auto& s : report.scenes)
             out << " " << s;

@@ -8,6 +8,7 @@
 #include "engine/input/InputModule.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
 #include "engine/render/RenderModule.hpp"
+#include "engine/ui/UiModule.hpp"
 #include "game/player/PlayerModule.hpp"
 
 namespace tw {
@@ -18,6 +19,7 @@ void registerModules(Runtime& runtime) {
     registerPhysics2D(runtime);
     registerPlayer(runtime);
     registerRender(runtime);
+    registerUi(runtime);
     registerAudio(runtime);
     registerAnim(runtime);
     registerCameraFollow(runtime);

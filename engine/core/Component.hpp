@@ -63,6 +63,8 @@ public:
     virtual void onCharacterHit(const CharacterHit& /*hit*/) {}
     /// The window gained or lost input focus.
     virtual void onFocusChanged(bool /*focused*/) {}
+    /// Each rendered frame, inside the immediate-mode GUI frame (never in headless runs).
+    virtual void onGui() {}
     virtual void onRemove() {}
 
 private:

@@ -47,6 +47,14 @@ bool offscreenDriver() {
 } // namespace
 
 bool Window::displayAvailable() {
+#if defined(__linux__)
+    // Without a display server there is nothing to show a window on; asking SDL would only probe
+    // its drivers (and print their complaints).
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string_view wanted = driver ? driver : "";
+    if (wanted == "offscreen" || wanted == "dummy") return false;
+    if (wanted.empty() && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const bool real = !offscreenDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

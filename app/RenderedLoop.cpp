@@ -1,0 +1,244 @@
+#include "app/RenderedLoop.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/input/SdlInput.hpp"
+#include "engine/render/GlDevice.hpp"
+#include "engine/render/PngWriter.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/TextureLibrary.hpp"
+#include "engine/render/Window.hpp"
+#include "engine/ui/ImGuiLayer.hpp"
+#include "engine/ui/Inspector.hpp"
+#include "engine/ui/UiSystem.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tw {
+
+namespace {
+constexpr double kScriptedFrame = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1; // a stall (a dragged window, a debugger) is not played back in one go
+} // namespace
+
+struct RenderedLoop::Impl {
+    Runtime& rt;
+    Limits limits;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlDevice> device;
+    std::unique_ptr<ImGuiLayer> gui;
+    std::unique_ptr<Inspector> inspector;
+    std::unique_ptr<SdlInput> sdlInput;
+    RenderSystem* render = nullptr;
+    UiSystem* ui = nullptr;
+    bool scripted = false;
+    bool closed = false;
+    bool focused = true;
+    bool screenshotNow = false;
+
+    Impl(Runtime& runtime, Limits l) : rt(runtime), limits(std::move(l)) {
+        scripted = limits.frames.has_value() || limits.screenshot.has_value();
+    }
+
+    ~Impl() {
+        if (render) render->attach(nullptr);
+        if (render && ui) render->removeLayer(*ui);
+        sdlInput.reset();
+        inspector.reset();
+        gui.reset();
+        device.reset();
+        window.reset();
+    }
+
+    glm::vec2 toDrawable(float x, float y) const {
+        const glm::vec2 w = glm::vec2(window->size()), d = glm::vec2(window->drawableSize());
+        return {x * d.x / std::max(1.0f, w.x), y * d.y / std::max(1.0f, w.y)};
+    }
+
+    void handle(const SDL_Event& e) {
+        if (e.type == SDL_QUIT) {
+            closed = true;
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT && !scripted) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
+                focused = false;
+                rt.notifyFocus(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
+                focused = true;
+                rt.notifyFocus(true);
+            }
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            switch (e.key.keysym.scancode) {
+            case SDL_SCANCODE_F11:
+                window->toggleFullscreen();
+                return;
+            case SDL_SCANCODE_F12:
+                screenshotNow = true;
+                return;
+            case SDL_SCANCODE_F1:
+                inspector->toggle();
+                return;
+            default:
+                break;
+            }
+        }
+        gui->handle(e);
+        if (scripted) return; // scripted runs are a pure function of their inputs
+        const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                             e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
+        const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+        if ((pointer && gui->wantsPointer()) || (keys && gui->wantsKeyboard())) return;
+        if (sdlInput) sdlInput->handle(e);
+        const glm::vec2 screen = glm::vec2(window->drawableSize());
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                ui->pointerDown(UiSystem::kMouse,
+                                toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                ui->pointerUp(UiSystem::kMouse,
+                              toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                ui->pointerMove(UiSystem::kMouse,
+                                toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            ui->pointerDown(static_cast<long>(e.tfinger.fingerId & 0x7fffffff),
+                            {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+            break;
+        case SDL_FINGERMOTION:
+            ui->pointerMove(static_cast<long>(e.tfinger.fingerId & 0x7fffffff),
+                            {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+            break;
+        case SDL_FINGERUP:
+            ui->pointerUp(static_cast<long>(e.tfinger.fingerId & 0x7fffffff),
+                          {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+            break;
+        case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.type != SDL_CONTROLLERAXISMOTION || std::abs(e.caxis.value) > 12000)
+                ui->noteKeyboardOrGamepad();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void drawFrame() {
+        const glm::ivec2 size = window->drawableSize();
+        if (size.x <= 0 || size.y <= 0) return; // minimised
+        ui->setScreenSize(size);
+        render->renderFrame(rt, size);
+        gui->beginFrame();
+        ImGuiLayer::drawComponents(rt.scene());
+        inspector->draw(size);
+        gui->endFrame();
+    }
+
+    void shoot(const std::filesystem::path& file) {
+        std::string error;
+        if (!PngWriter::write(device->readPixels(window->drawableSize()), file, &error))
+            throw std::runtime_error("cannot write screenshot " + file.string() + ": " + error);
+    }
+};
+
+RenderedLoop::RenderedLoop(Runtime& runtime, Limits limits)
+    : impl_(std::make_unique<Impl>(runtime, std::move(limits))) {}
+
+RenderedLoop::~RenderedLoop() = default;
+
+bool RenderedLoop::open(std::string* error) {
+    Impl& m = *impl_;
+    WindowOptions options;
+    options.fullscreen = m.limits.fullscreen.value_or(false);
+    options.vsync = !m.scripted; // scripted runs go as fast as they can
+    m.window = Window::open(options, error);
+    if (!m.window) return false;
+    TextureLibrary* textures = m.rt.service<TextureLibrary>();
+    m.ui = m.rt.system<UiSystem>();
+    if (!textures || !m.ui) {
+        if (error) *error = "rendering or the user interface is not registered";
+        m.window.reset();
+        return false;
+    }
+    try {
+        m.device = std::make_unique<GlDevice>(*textures, m.window->gles());
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        m.window.reset();
+        return false;
+    }
+    // Added last, after every module's system: its poses are taken after each physics step.
+    m.render = &m.rt.addSystem<RenderSystem>(*textures, &m.rt.log());
+    m.render->attach(m.device.get());
+    m.render->addLayer(*m.ui);
+    m.render->setInterpolation(!m.scripted);
+    m.gui = std::make_unique<ImGuiLayer>(m.window->handle(), m.window->glContext(), m.window->gles());
+    m.inspector = std::make_unique<Inspector>(m.rt);
+    if (InputSystem* input = m.rt.service<InputSystem>()) {
+        m.sdlInput = std::make_unique<SdlInput>(*input);
+        const glm::ivec2 s = m.window->size();
+        m.sdlInput->setWindowSize(s.x, s.y);
+    }
+    return true;
+}
+
+void RenderedLoop::run() {
+    Impl& m = *impl_;
+    Runtime& rt = m.rt;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double lastFrameSeconds = 0.0;
+    bool shot = false;
+    if (m.limits.screenshot && m.limits.screenshotAfter <= rt.frame()) {
+        m.drawFrame();
+        m.shoot(*m.limits.screenshot);
+        return;
+    }
+    while (!m.closed && !rt.quitRequested()) {
+        if (m.limits.frames && rt.frame() >= *m.limits.frames) break;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            m.handle(e);
+        if (m.closed) break;
+        if (m.sdlInput) {
+            const glm::ivec2 s = m.window->size();
+            m.sdlInput->setWindowSize(s.x, s.y);
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double real = static_cast<double>(now - last) / frequency;
+        last = now;
+        m.inspector->recordFrameTime(lastFrameSeconds);
+        rt.runFrame(m.scripted ? kScriptedFrame : std::clamp(real, 0.0, kLongestFrame));
+        m.drawFrame();
+        lastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+
+        if (m.limits.screenshot && rt.frame() >= m.limits.screenshotAfter) {
+            m.shoot(*m.limits.screenshot);
+            shot = true;
+            break;
+        }
+        if (m.screenshotNow) {
+            m.screenshotNow = false;
+            m.shoot("tumblewick-" + std::to_string(rt.frame()) + ".png");
+        }
+        m.window->swap();
+    }
+    if (m.limits.screenshot && !shot)
+        throw std::runtime_error("the run ended after " + std::to_string(rt.frame()) +
+                                 " frames, before the screenshot at frame " +
+                                 std::to_string(m.limits.screenshotAfter));
+}
+
+} // namespace tw
