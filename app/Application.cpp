@@ -131,7 +131,8 @@ int Application::run(std::ostream& out) {
             all[k] = v;
         out << all.dump() << "\n";
     } else {
-        out << (rendered ? "Tumblewick run: " : "Tumblewick headless run: ") << rt.frame() << " frames, " << rt.time() << " s of game time\n";
+        out << (rendered ? "Tumblewick run: " : "Tumblewick headless run: ") << rt.frame() << " frames, " << rt.time()
+            << " s of game time\n";
         out << "Scenes:";
         for (auto& s : report.scenes)
             out << " " << s;
