@@ -9,6 +9,7 @@
 #include "engine/physics2d/Physics2DModule.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/ui/UiModule.hpp"
+#include "game/camera/CameraModule.hpp"
 #include "game/player/PlayerModule.hpp"
 
 namespace tw {
@@ -23,6 +24,7 @@ void registerModules(Runtime& runtime) {
     registerAudio(runtime);
     registerAnim(runtime);
     registerCameraFollow(runtime);
+    registerGameCamera(runtime);
 }
 
 } // namespace tw
