@@ -10,6 +10,7 @@
 #include "engine/render/RenderModule.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "game/camera/CameraModule.hpp"
+#include "game/player/LevelManagerModule.hpp"
 #include "game/player/PlayerModule.hpp"
 
 namespace tw {
@@ -19,6 +20,7 @@ void registerModules(Runtime& runtime) {
     registerInput(runtime); // first: its frameBegin reads the devices
     registerPhysics2D(runtime);
     registerPlayer(runtime);
+    registerLevelManager(runtime);
     registerRender(runtime);
     registerUi(runtime);
     registerAudio(runtime);
