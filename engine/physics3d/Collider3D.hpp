@@ -16,8 +16,14 @@ class Physics3DWorld;
 /// (when there is one), posed by its object's world transform.
 class Collider3D : public Component {
 public:
+    /// How the world treats a collider: solid static geometry, a trigger volume that reports what
+    /// enters it (and blocks nothing), or a moving character capsule.
+    enum class Kind { Static, Trigger, Character };
+
     Collider3D();
     ~Collider3D() override;
+
+    virtual Kind kind() const { return Kind::Static; }
 
     void onEnable() override;
     void onDisable() override;

@@ -1,6 +1,8 @@
 #include "engine/physics3d/Physics3DModule.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/physics3d/BoxTrigger3D.hpp"
+#include "engine/physics3d/CharacterMover3D.hpp"
 #include "engine/physics3d/MeshCollider3D.hpp"
 #include "engine/physics3d/Physics3DWorld.hpp"
 
@@ -9,6 +11,9 @@ namespace tw {
 void registerPhysics3D(Runtime& runtime) {
     if (!runtime.system<Physics3DWorld>()) runtime.addSystem<Physics3DWorld>();
     if (!runtime.registry().find("MeshCollider3D")) runtime.registry().add<MeshCollider3D>("MeshCollider3D");
+    if (!runtime.registry().find("BoxTrigger3D")) runtime.registry().add<BoxTrigger3D>("BoxTrigger3D");
+    if (!runtime.registry().find("CharacterMover3D"))
+        runtime.registry().add<CharacterMover3D>("CharacterMover3D");
 }
 
 } // namespace tw

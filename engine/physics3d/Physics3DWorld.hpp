@@ -1,9 +1,15 @@
 #pragma once
 
 #include "engine/core/System.hpp"
+#include "engine/physics3d/RaycastHit.hpp"
+
+#include <glm/glm.hpp>
 
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class btDefaultCollisionConfiguration;
@@ -17,7 +23,9 @@ namespace tw {
 class Collider3D;
 
 /// The 3D physics world (Bullet): holds the enabled 3D colliders, keeps their shapes and poses in
-/// step with their components and transforms, and steps once per fixed step.
+/// step with their components and transforms, and steps once per fixed step. After each step it
+/// sends onTriggerEnter3D for every character mover that has come to overlap a trigger volume,
+/// to the components of both objects.
 class Physics3DWorld : public System {
 public:
     Physics3DWorld();
@@ -33,11 +41,18 @@ public:
     btDiscreteDynamicsWorld& world() { return *world_; }
     std::size_t colliderCount() const { return colliders_.size(); }
 
+    /// The nearest collider along the ray from `origin` in `direction`, up to `maxDistance`
+    /// (infinity: no limit). Trigger volumes are passed through unless `hitTriggers`, and a
+    /// character capsule holding the origin does not stop the ray.
+    bool raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity(), bool hitTriggers = false);
+
     void add(Collider3D& collider);
     void remove(Collider3D& collider);
 
 private:
     void rebuild(Collider3D& collider);
+    void reportTriggerEntries();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -45,6 +60,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Collider3D*> colliders_;
+    // (trigger, character) pairs overlapping at the last check.
+    std::set<std::pair<const Collider3D*, const Collider3D*>> inside_;
 };
 
 } // namespace tw
