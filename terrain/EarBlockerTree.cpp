@@ -64,13 +64,15 @@ std::int32_t EarBlockerTree::build(std::int32_t parent, std::int32_t begin, std:
             leafOf_[order_[k]] = id;
         return id;
     }
-    const int axis = (node.xmax - node.xmin) >= (node.ymax - node.ymin) ? 0 : 1;
-    const std::int32_t mid = begin + (end - begin) / 2;
-    std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                     [&](std::int32_t a, std::int32_t b) {
-                         const float pa = points_[a][axis], pb = points_[b][axis];
-                         return pa < pb || (pa == pb && a < b);
-                     });
+    // Split at the middle of the box's longer side: one partition pass per level. When that
+    // leaves one side empty (all points on the line), split the list in half instead.
+    const bool alongX = (node.xmax - node.xmin) >= (node.ymax - node.ymin);
+    const float cut =
+        alongX ? node.xmin + (node.xmax - node.xmin) * 0.5f : node.ymin + (node.ymax - node.ymin) * 0.5f;
+    auto below = [&](std::int32_t i) { return (alongX ? points_[i].x : points_[i].y) < cut; };
+    std::int32_t mid = static_cast<std::int32_t>(
+        std::partition(order_.begin() + begin, order_.begin() + end, below) - order_.begin());
+    if (mid == begin || mid == end) mid = begin + (end - begin) / 2;
     build(id, begin, mid);
     const std::int32_t right = build(id, mid, end);
     nodes_[id].first = right;
@@ -82,28 +84,38 @@ void EarBlockerTree::remove(std::int32_t index) {
     if (!alive_[index]) return;
     alive_[index] = 0;
     // Shrink the boxes to the corners still alive, so that late, large ears skip stale space.
-    const std::int32_t leaf = leafOf_[index];
-    Node& l = nodes_[leaf];
-    --l.alive;
-    l.xmin = l.ymin = INFINITY;
-    l.xmax = l.ymax = -INFINITY;
-    for (std::int32_t k = l.first; k < l.first + l.count; ++k)
-        if (alive_[order_[k]]) {
-            const glm::vec2 p = points_[order_[k]];
-            l.xmin = std::min(l.xmin, p.x);
-            l.xmax = std::max(l.xmax, p.x);
-            l.ymin = std::min(l.ymin, p.y);
-            l.ymax = std::max(l.ymax, p.y);
-        }
-    for (std::int32_t id = l.parent; id >= 0; id = nodes_[id].parent) {
+    // A corner strictly inside its leaf's box leaves every box as it was.
+    const glm::vec2 gone = points_[index];
+    Node& leaf = nodes_[leafOf_[index]];
+    bool refit = !(gone.x > leaf.xmin && gone.x < leaf.xmax && gone.y > leaf.ymin && gone.y < leaf.ymax);
+    --leaf.alive;
+    if (refit) {
+        leaf.xmin = leaf.ymin = INFINITY;
+        leaf.xmax = leaf.ymax = -INFINITY;
+        for (std::int32_t k = leaf.first; k < leaf.first + leaf.count; ++k)
+            if (alive_[order_[k]]) {
+                const glm::vec2 p = points_[order_[k]];
+                leaf.xmin = std::min(leaf.xmin, p.x);
+                leaf.xmax = std::max(leaf.xmax, p.x);
+                leaf.ymin = std::min(leaf.ymin, p.y);
+                leaf.ymax = std::max(leaf.ymax, p.y);
+            }
+    }
+    for (std::int32_t id = leaf.parent; id >= 0; id = nodes_[id].parent) {
         Node& node = nodes_[id];
         --node.alive;
+        if (!refit) continue;
         const Node& a = nodes_[id + 1];
         const Node& b = nodes_[node.first];
-        node.xmin = std::min(a.alive ? a.xmin : INFINITY, b.alive ? b.xmin : INFINITY);
-        node.xmax = std::max(a.alive ? a.xmax : -INFINITY, b.alive ? b.xmax : -INFINITY);
-        node.ymin = std::min(a.alive ? a.ymin : INFINITY, b.alive ? b.ymin : INFINITY);
-        node.ymax = std::max(a.alive ? a.ymax : -INFINITY, b.alive ? b.ymax : -INFINITY);
+        const float xmin = std::min(a.alive ? a.xmin : INFINITY, b.alive ? b.xmin : INFINITY);
+        const float xmax = std::max(a.alive ? a.xmax : -INFINITY, b.alive ? b.xmax : -INFINITY);
+        const float ymin = std::min(a.alive ? a.ymin : INFINITY, b.alive ? b.ymin : INFINITY);
+        const float ymax = std::max(a.alive ? a.ymax : -INFINITY, b.alive ? b.ymax : -INFINITY);
+        refit = xmin != node.xmin || xmax != node.xmax || ymin != node.ymin || ymax != node.ymax;
+        node.xmin = xmin;
+        node.xmax = xmax;
+        node.ymin = ymin;
+        node.ymax = ymax;
     }
 }
 

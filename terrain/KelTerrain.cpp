@@ -377,13 +377,13 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
         if (!usableScale(mainScale)) continue;
 
         // Runs of consecutive edges facing this outline's way; short gaps are bridged.
+        const terrain_math::WithinAngle belongs(outline.Direction, outline.Variation);
         std::vector<std::vector<int>> runs;
         std::vector<int> run;
         float runLength = 0.0f, gapLength = 0.0f;
         for (int i = 0; i < n; ++i) {
             const Edge& e = edge(i);
-            const float angle = angleDegrees(outline.Direction, e.Normal);
-            if (angle < outline.Variation) {
+            if (belongs(e.Normal)) {
                 if (gapLength > 0.0f) {
                     gapLength = 0.0f;
                     if (!run.empty() && run.back() < i)
@@ -470,49 +470,53 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
             const float tiles = std::max(1.0f, terrain_math::roundHalfEven(exact));
             const float ratio = tiles / exact;
             float consumed = 0.0f, correction = 0.0f, u = 0.0f;
-            std::vector<Vertex>& list = seq.Vertices;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (list[i].Segment != main) continue;
-                list[i].TextureCoordX = u;
-                if (!list[i].LinkToNext) {
-                    list[i].TextureCoordX = 1.0f;
-                    u = 0.0f;
+            // Walks the cross-sections in order; what is inserted after one goes out right after it.
+            const std::vector<Vertex>& in = seq.Vertices;
+            std::vector<Vertex> out;
+            out.reserve(in.size() + static_cast<std::size_t>(2.0f * tiles) + 2);
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                Vertex here = in[i];
+                if (here.Segment != main) {
+                    out.push_back(std::move(here));
                     continue;
                 }
-                const Vertex here = list[i];
-                const Vertex next = list[i + 1];
+                here.TextureCoordX = u;
+                if (!here.LinkToNext) {
+                    here.TextureCoordX = 1.0f;
+                    u = 0.0f;
+                    out.push_back(std::move(here));
+                    continue;
+                }
+                const Vertex& next = in[i + 1];
                 float step = ratio * (mainScale.x * glm::distance(next.Position, here.Position));
                 consumed += step;
                 step = step + correction * step;
                 const float remaining = tiles - consumed;
                 const float target = u + step;
+                out.push_back(here);
                 if (remaining > 0.5f && std::fabs(target - 1.0f) < 0.05f) {
-                    list.insert(list.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                                Vertex{next.Position, 1.0f, next.Normal, false, main});
+                    out.push_back({next.Position, 1.0f, next.Normal, false, main}); // this copy ends at next
                     correction += (target - 1.0f) / remaining;
                     u = 0.0f;
-                    ++i; // past the inserted end of copy
                     continue;
                 }
                 if (target <= 1.0f) {
                     u = target;
                     continue;
                 }
-                std::size_t at = i + 1;
                 int cuts = 0;
                 for (float c = 1.0f; c < target; c += 1.0f) {
                     const float t = (c - u) / step;
                     const glm::vec2 p = here.Position + (next.Position - here.Position) * t;
                     const glm::vec2 nrm =
                         here.Normal + (next.Normal - here.Normal) * std::clamp(t, 0.0f, 1.0f);
-                    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
-                                {Vertex{p, 1.0f, nrm, false, main}, Vertex{p, 0.0f, nrm, true, main}});
-                    at += 2;
+                    out.push_back({p, 1.0f, nrm, false, main});
+                    out.push_back({p, 0.0f, nrm, true, main});
                     ++cuts;
                 }
                 u = target - static_cast<float>(cuts);
-                i = at - 1;
             }
+            seq.Vertices = std::move(out);
         }
 
         // Two triangles per linked cross-section, turning clockwise like the fill; the outer

@@ -1,6 +1,7 @@
 #include "TerrainTestSupport.hpp"
 
 #include "terrain/KelTriangulator.hpp"
+#include "terrain/TerrainMath.hpp"
 
 #include "engine/content/ContentError.hpp"
 #include "engine/content/ContentLibrary.hpp"
@@ -8,6 +9,8 @@
 #include "engine/physics3d/MeshCollider3D.hpp"
 
 #include <gmock/gmock.h>
+
+#include <random>
 
 using namespace tw;
 using test::TerrainFixture;
@@ -251,6 +254,27 @@ TEST(KelTerrainGeometry, NormalsProjectionsAndTextureScales) {
     const Segment seg = *test::segment(Segment::SegmentType::Main, {0, 0, 0.5f, 0.25f});
     EXPECT_EQ(t.GetTextureScale(TerrainTexture{"a.png", 256, 512}, &seg), glm::vec3(0.5f, 0.5f, 0.0f));
     EXPECT_EQ(t.GetTextureScale(TerrainTexture{"a.png", 256, 512}, nullptr), glm::vec3(0.0f));
+}
+
+// The outline builder's fast facing test answers exactly as the plain angle comparison, also for
+// normals a hair either side of the tolerance.
+TEST(KelTerrainGeometry, FacingTestMatchesTheAngleComparison) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> turn(0.0f, 6.2831853f), jitter(-2e-6f, 2e-6f),
+        length(0.001f, 100.0f);
+    for (float variation : {45.0f, 10.0f, 90.0f, 0.25f, 179.9f, 200.0f, 0.0f}) {
+        const float a = turn(rng);
+        const glm::vec2 direction(std::cos(a), std::sin(a));
+        const terrain_math::WithinAngle within(direction, variation);
+        for (int i = 0; i < 2000; ++i) {
+            const float off = (i % 2 ? 1.0f : -1.0f) * variation * 0.017453292f + jitter(rng) +
+                              (i % 7 == 0 ? turn(rng) : 0.0f);
+            const glm::vec2 v = length(rng) * glm::vec2(std::cos(a + off), std::sin(a + off));
+            ASSERT_EQ(within(v), terrain_math::angleDegrees(direction, v) < variation)
+                << variation << " " << off;
+        }
+        EXPECT_EQ(within(glm::vec2(0)), 0.0f < variation);
+    }
 }
 
 TEST(KelTerrainGeometry, RaycastToThePlaneOfTheObject) {
