@@ -10,8 +10,10 @@
 #include "engine/render/RenderModule.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "game/camera/CameraModule.hpp"
+#include "game/objects/ObjectsModule.hpp"
 #include "game/player/LevelManagerModule.hpp"
 #include "game/player/PlayerModule.hpp"
+#include "game/progression/ProgressionModule.hpp"
 
 namespace tw {
 
@@ -21,6 +23,8 @@ void registerModules(Runtime& runtime) {
     registerPhysics2D(runtime);
     registerPlayer(runtime);
     registerLevelManager(runtime);
+    registerObjects(runtime);
+    registerProgression(runtime);
     registerRender(runtime);
     registerUi(runtime);
     registerAudio(runtime);

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tw {
+
+class Runtime;
+
+/// Registers the progression components: checkpoint and finish flags and the scene services.
+void registerProgression(Runtime& runtime);
+
+} // namespace tw

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+
+namespace tw {
+
+/// The camera stopper: when its object first becomes active, the main camera stops following the ball.
+class camdisable : public Component {
+public:
+    static void describe(Fields<camdisable>&) {}
+    void onStart() override;
+};
+
+} // namespace tw

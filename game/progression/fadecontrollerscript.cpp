@@ -1,0 +1,18 @@
+#include "game/progression/fadecontrollerscript.hpp"
+
+#include "engine/anim/Animator.hpp"
+
+namespace tw {
+
+void fadecontrollerscript::describe(Fields<fadecontrollerscript>& f) {
+    f.operation("fadeout", &fadecontrollerscript::fadeout);
+}
+
+void fadecontrollerscript::onStart() { myanimator = getComponent<Animator>(); }
+
+void fadecontrollerscript::fadeout() {
+    if (myanimator)
+        myanimator->setTrigger("fadeout");
+}
+
+} // namespace tw
