@@ -6,6 +6,7 @@
 #include "game/progression/fadecontrollerscript.hpp"
 #include "game/progression/firebaseintiation.hpp"
 #include "game/progression/forflag.hpp"
+#include "game/progression/menumanger.hpp"
 #include "game/progression/myflag.hpp"
 #include "game/progression/myflag1.hpp"
 #include "game/progression/mylevelcontrol.hpp"
@@ -24,6 +25,7 @@ void registerProgression(Runtime& runtime) {
     r.add<spcontroller>("spcontroller");
     r.add<camdisable>("camdisable");
     r.add<firebaseintiation>("firebaseintiation");
+    r.add<menumanger>("menumanger");
 }
 
 } // namespace tw

@@ -4,7 +4,7 @@ namespace tw {
 
 class Runtime;
 
-/// Registers the progression components: checkpoint and finish flags and the scene services.
+/// Registers the progression components: checkpoint and finish flags, the main menu and the scene services.
 void registerProgression(Runtime& runtime);
 
 } // namespace tw
