@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputModule.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
+#include "engine/physics3d/Physics3DModule.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "game/camera/CameraModule.hpp"
@@ -14,6 +15,7 @@
 #include "game/player/LevelManagerModule.hpp"
 #include "game/player/PlayerModule.hpp"
 #include "game/progression/ProgressionModule.hpp"
+#include "terrain/TerrainModule.hpp"
 
 namespace tw {
 
@@ -31,6 +33,8 @@ void registerModules(Runtime& runtime) {
     registerAnim(runtime);
     registerCameraFollow(runtime);
     registerGameCamera(runtime);
+    registerPhysics3D(runtime);
+    registerTerrain(runtime);
 }
 
 } // namespace tw
