@@ -24,6 +24,14 @@ namespace tw {
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr long long kDefaultHeadlessFrames = 600;
+constexpr long long kDemoFrames = 1300;
+
+// Plays an input timeline: its control events through the input system, its clicks on the user interface.
+void playTimeline(Runtime& rt, const std::filesystem::path& file) {
+    playInputFile(rt, file);
+    if (auto* ui = rt.system<UiSystem>())
+        ui->playClicks(InputTimeline::load(file).clicks());
+}
 
 // Collects what a headless run did, for the summary printed at its end.
 class RunReport : public System {
@@ -56,11 +64,8 @@ void Application::setUp() {
         rt.trace().open(*options_.traceFile);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
-    if (options_.inputFile) {
-        playInputFile(rt, *options_.inputFile);
-        if (auto* ui = rt.system<UiSystem>()) // the timeline's clicks are for the user interface
-            ui->playClicks(InputTimeline::load(*options_.inputFile).clicks());
-    }
+    if (options_.inputFile)
+        playTimeline(rt, *options_.inputFile);
     if (options_.recordFile)
         recordInputFile(rt, *options_.recordFile);
 
@@ -119,7 +124,13 @@ int Application::run(std::ostream& out) {
         }
     }
     if (!rendered) {
-        const long long frameLimit = limit.value_or(kDefaultHeadlessFrames);
+        long long frameLimit = limit.value_or(kDefaultHeadlessFrames);
+        // Unscripted, a headless run that opens on the main menu plays the demo: menu, first level, its finish.
+        const auto demo = content_->root() / "replays" / "demo.input.json";
+        if (!options_.inputFile && rt.scene().name() == "menutesting" && std::filesystem::exists(demo)) {
+            playTimeline(rt, demo);
+            frameLimit = limit.value_or(kDemoFrames);
+        }
         while (!rt.quitRequested() && rt.frame() < frameLimit)
             rt.runFrame(kHeadlessFrame);
     }
