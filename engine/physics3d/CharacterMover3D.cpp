@@ -191,9 +191,13 @@ unsigned CharacterMover3D::move(glm::vec3 motion) {
         else
             seen->hit = hit;
 
-        // Slide along the surface with what is left of the move; a slope too steep to climb acts
-        // as an upright wall, so pushing into it does not lift the mover.
+        // A plain fall onto ground it can stand on ends there: resting on a gentle slope does not
+        // creep down it.
         const glm::vec3 left = remaining - dir * advance;
+        const bool walkable = n.y >= cosLimit && n.y > kSideBand;
+        if (walkable && glm::length(glm::vec2(left.x, left.z)) <= 1e-3f * glm::length(left)) break;
+        // Otherwise slide along the surface with what is left of the move; a slope too steep to
+        // climb acts as an upright wall, so pushing into it does not lift the mover.
         glm::vec3 plane = n;
         glm::vec3 slid = left - plane * glm::dot(left, plane);
         const glm::vec3 wall{n.x, 0.0f, n.z};

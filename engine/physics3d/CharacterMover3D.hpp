@@ -15,7 +15,8 @@ namespace tw {
 
 /// An upright capsule that scripts move by a displacement: it slides along what it meets instead
 /// of passing through it. It does not climb surfaces steeper than `slopeLimit` and does not step
-/// up onto ledges; falling and gravity are the script's business. Between moves it rests
+/// up onto ledges; a straight fall onto a surface it could climb stops there, one onto a steeper
+/// surface slides off. Falling speed and gravity are the script's business. Between moves it rests
 /// `skinWidth` away from surfaces, so that a small move towards a surface it rests on still
 /// reports the touch.
 ///

@@ -148,6 +148,25 @@ TEST_F(MoverFixture, StepsOverNothingItShouldNot) {
     }
 }
 
+TEST_F(MoverFixture, RestsOnSlopesItCanClimbAndSlidesOffSteeperOnes) {
+    for (float degrees : {20.0f, 60.0f}) {
+        SCOPED_TRACE(degrees);
+        auto& slope = solid("slope", ramp(degrees));
+        auto& runner = spawn({6, 10, 0}).object();
+        for (int i = 0; i < 120; ++i)
+            mover->move({0, -0.2f, 0});
+        if (degrees < mover->slopeLimit) {
+            EXPECT_NEAR(pos().x, 6.0f, 1e-4f) << "no creeping";
+            EXPECT_TRUE(mover->isGrounded());
+        } else {
+            EXPECT_LT(pos().x, 2.0f) << "slid down to the floor";
+        }
+        rt.removeObject(slope.object());
+        rt.removeObject(runner);
+        rt.runFrame(1.0 / 60.0);
+    }
+}
+
 TEST_F(MoverFixture, AStartInsideGeometryIsPushedOutAndRemovalsAreSafe) {
     spawn({0, 0.8f, 0}); // the capsule's bottom 0.2 under the floor
     EXPECT_EQ(mover->move({0, -0.03f, 0}), CharacterMover3D::Below);
