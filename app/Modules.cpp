@@ -16,6 +16,7 @@
 #include "game/player/PlayerModule.hpp"
 #include "game/progression/ProgressionModule.hpp"
 #include "terrain/TerrainModule.hpp"
+#include "terrain/samples/TerrainSamplesModule.hpp"
 
 namespace tw {
 
@@ -35,6 +36,7 @@ void registerModules(Runtime& runtime) {
     registerGameCamera(runtime);
     registerPhysics3D(runtime);
     registerTerrain(runtime);
+    registerTerrainSamples(runtime);
 }
 
 } // namespace tw
