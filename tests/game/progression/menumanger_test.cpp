@@ -86,8 +86,8 @@ struct MenuFixture : ::testing::Test {
         return o;
     }
 
-    // The scene as the menu finds it: the start screen up, levels 1 … 13 and 19 … 30 locked, the
-    // buttons 14 … 18 (and 0) placed unlocked so that locking them shows.
+    // The scene as the menu finds it: the start screen up, the buttons 14 … 18 placed unlocked so that
+    // locking them shows, all others locked (index 0 too, so that touching it shows).
     void build(std::size_t entries = 31) {
         startmenu = &make("startmenu", true);
         charaterselection = &make("charaterselection", false);
@@ -114,7 +114,7 @@ struct MenuFixture : ::testing::Test {
         menu->gameplaymusic = gameplaymusic;
         menu->menumusic1 = menumusic1;
         for (std::size_t k = 0; k < entries; ++k) {
-            const bool placedOpen = k == 0 || (k >= 14 && k <= 18);
+            const bool placedOpen = k >= 14 && k <= 18;
             SceneObject& b = make(("button" + std::to_string(k)).c_str(), true);
             auto& ui = b.addComponent<UiButton>();
             ui.setInteractable(placedOpen);
@@ -214,8 +214,8 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
             EXPECT_EQ(looks[static_cast<std::size_t>(k)]->activeSelf(), open) << "myojbet " << k;
         }
         // Index 0 keeps what the scene gives it.
-        EXPECT_TRUE(buttons[0]->isInteractable());
-        EXPECT_TRUE(looks[0]->activeSelf());
+        EXPECT_FALSE(buttons[0]->isInteractable());
+        EXPECT_FALSE(looks[0]->activeSelf());
         EXPECT_EQ(levelselection->activeSelf(), c.onLevelSelection);
         EXPECT_EQ(startmenu->activeSelf(), !c.onLevelSelection);
         EXPECT_EQ(object1->activeSelf(), c.onLevelSelection);
