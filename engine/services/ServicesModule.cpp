@@ -1,6 +1,7 @@
 #include "engine/services/ServicesModule.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/services/AdPlaceholders.hpp"
 #include "engine/services/AppServices.hpp"
 #include "engine/services/BuiltinAdService.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -10,7 +11,10 @@ namespace tw {
 void registerServices(Runtime& runtime, const ServiceOptions& options) {
     auto ads = std::make_unique<BuiltinAdService>(runtime);
     ads->drawPlaceholders = options.placeholderAds;
-    runtime.expose<AdService>(runtime.provide<BuiltinAdService>(std::move(ads)));
+    BuiltinAdService& builtin = runtime.provide<BuiltinAdService>(std::move(ads));
+    runtime.expose<AdService>(builtin);
+    if (options.placeholderAds)
+        runtime.addSystem<AdPlaceholders>(builtin);
 
     runtime.provide<UrlOpener>(std::make_unique<UrlOpener>(runtime, "xdg-open", options.launchUrls));
 
