@@ -47,18 +47,22 @@ void FrameBuilder::buildWorld(const Scene& scene, glm::ivec2 viewport, const Opt
             const auto* r = dynamic_cast<const Renderer*>(c.get());
             if (!r || !r->enabled()) continue;
             std::uint32_t key = 0;
-            if (const auto* s = dynamic_cast<const SpriteRenderer*>(r)) {
+            if (r->kind() == Renderer::Kind::Sprite) {
+                const auto* s = static_cast<const SpriteRenderer*>(r);
                 if (s->sprite.empty()) continue;
-                key = (static_cast<std::uint32_t>(ShaderLibrary::kSprite) << 24) |
-                      textures_.id(s->sprite.texture);
-            } else if (const auto* m = dynamic_cast<const MeshRenderer*>(r)) {
+                key = (static_cast<std::uint32_t>(ShaderLibrary::kSprite) << 24) | s->texture();
+            } else {
+                const auto* m = static_cast<const MeshRenderer*>(r);
                 if (m->materials.empty() || !m->materials.front()) continue;
                 const auto& mat = *m->materials.front();
                 key =
                     (static_cast<std::uint32_t>(shaderFor(mat.shader)) << 24) | textures_.id(mat.mainTexture);
             }
-            const PoseSample pose = poseOf(o->transform(), r->poses());
-            items_.push_back({r->drawOrder(), cam.sortDepth(camPose, pose.position), key, seq++, r, pose});
+            const glm::mat4 model = options.interpolate
+                                        ? r->poses().drawPose(o->transform(), fraction).matrix()
+                                        : o->transform().worldMatrix();
+            const glm::vec3 at(model[3]);
+            items_.push_back({r->drawOrder(), cam.sortDepth(camPose, at), key, seq++, r, model});
         }
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -70,14 +74,16 @@ void FrameBuilder::buildWorld(const Scene& scene, glm::ivec2 viewport, const Opt
 
     SpriteRenderer::Quad quad;
     for (const Item& item : items_) {
-        const glm::mat4 model = item.pose.matrix();
-        if (const auto* s = dynamic_cast<const SpriteRenderer*>(item.renderer)) {
+        const glm::mat4& model = item.model;
+        if (item.renderer->kind() == Renderer::Kind::Sprite) {
+            const auto* s = static_cast<const SpriteRenderer*>(item.renderer);
             if (!s->localQuad(quad)) continue;
             std::array<glm::vec3, 4> corners;
             for (int i = 0; i < 4; ++i)
                 corners[i] = glm::vec3(model * glm::vec4(quad.corners[i], 0.0f, 1.0f));
             list.addQuad(ShaderLibrary::kSprite, quad.texture, corners, quad.uv, DrawList::pack(s->color));
-        } else if (const auto* m = dynamic_cast<const MeshRenderer*>(item.renderer)) {
+        } else {
+            const auto* m = static_cast<const MeshRenderer*>(item.renderer);
             auto mesh = m->mesh();
             if (!mesh) continue;
             const std::size_t n = std::min(mesh->submeshes.size(), m->materials.size());

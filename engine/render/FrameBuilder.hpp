@@ -43,7 +43,7 @@ private:
         std::uint32_t batchKey;
         std::uint32_t seq;
         const Renderer* renderer;
-        PoseSample pose;
+        glm::mat4 model;
     };
     int shaderFor(const std::string& name);
 

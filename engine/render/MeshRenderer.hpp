@@ -19,6 +19,7 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     int sortingOrder = 0;
 
+    MeshRenderer() : Renderer(Kind::Mesh) {}
     static void describe(Fields<MeshRenderer>& f);
 
     void setMaterials(std::vector<std::shared_ptr<Material>> list) { materials = std::move(list); }

@@ -13,6 +13,11 @@ class TextureLibrary;
 /// blend their motion between fixed steps.
 class Renderer : public Component {
 public:
+    enum class Kind { Sprite, Mesh };
+    explicit Renderer(Kind kind) : kind_(kind) {}
+    /// Which renderer this is (so that drawing needs no type tests per object).
+    Kind kind() const { return kind_; }
+
     /// Higher orders are drawn later, over lower ones.
     virtual int drawOrder() const = 0;
     /// The world-space box around what is drawn.
@@ -26,6 +31,7 @@ protected:
     TextureLibrary* textures() const;
 
 private:
+    Kind kind_;
     PoseHistory poses_;
 };
 

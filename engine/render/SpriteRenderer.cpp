@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace tw {
 
 void SpriteRenderer::describe(Fields<SpriteRenderer>& f) {
@@ -34,15 +37,23 @@ bool SpriteRenderer::localQuad(Quad& out) const {
 
     glm::vec2 extent = glm::vec2(rect.z, rect.w) / sprite.pixelsPerUnit;
     glm::vec2 uv0, uv1; // bottom-left and top-right, v up
+    // Textures repeat, so a sprite's edge would blend with the far side of its texture; where it
+    // does not tile, its texture coordinates stay half a texel inside.
+    const glm::vec2 t = glm::max(tex, glm::vec2(1.0f));
+    const glm::vec2 halfTexel = 0.5f / t;
     if (drawMode == SpriteDrawMode::Tiled && sprite.wholeTexture()) {
         extent = size;
-        const glm::vec2 repeats = size * sprite.pixelsPerUnit / glm::max(tex, glm::vec2(1.0f));
+        const glm::vec2 repeats = size * sprite.pixelsPerUnit / t;
         uv0 = {0.0f, 0.0f};
         uv1 = repeats;
+        for (int axis = 0; axis < 2; ++axis)
+            if (repeats[axis] <= 1.0001f) {
+                uv0[axis] = halfTexel[axis];
+                uv1[axis] = std::min(repeats[axis], 1.0f) - halfTexel[axis];
+            }
     } else {
-        const glm::vec2 t = glm::max(tex, glm::vec2(1.0f));
-        uv0 = {rect.x / t.x, 1.0f - (rect.y + rect.w) / t.y};
-        uv1 = {(rect.x + rect.z) / t.x, 1.0f - rect.y / t.y};
+        uv0 = glm::vec2(rect.x / t.x, 1.0f - (rect.y + rect.w) / t.y) + halfTexel;
+        uv1 = glm::vec2((rect.x + rect.z) / t.x, 1.0f - rect.y / t.y) - halfTexel;
     }
     const glm::vec2 lo = -sprite.pivot * extent;
     const glm::vec2 hi = lo + extent;

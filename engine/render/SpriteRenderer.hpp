@@ -27,7 +27,11 @@ public:
     /// World size of a tiled sprite.
     glm::vec2 size{1.0f, 1.0f};
 
+    SpriteRenderer() : Renderer(Kind::Sprite) {}
     static void describe(Fields<SpriteRenderer>& f);
+
+    /// The texture of the sprite (the white one when it has none).
+    TextureId texture() const { return resolve().id; }
 
     int drawOrder() const override { return sortingOrder; }
     Bounds bounds() const override;

@@ -247,12 +247,15 @@ struct Painter {
         if (s.empty()) return TextureLibrary::kWhite;
         const TextureId id = textures.id(s.texture);
         const glm::vec2 t = glm::max(glm::vec2(textures.size(id)), glm::vec2(1.0f));
+        const glm::vec2 halfTexel = 0.5f / t; // textures repeat: keep the edges from the far side
         if (s.wholeTexture()) {
             pixels = t;
+            uv0 = halfTexel;
+            uv1 = glm::vec2(1.0f) - halfTexel;
             return id;
         }
-        uv0 = {s.rect.x / t.x, 1.0f - (s.rect.y + s.rect.w) / t.y};
-        uv1 = {(s.rect.x + s.rect.z) / t.x, 1.0f - s.rect.y / t.y};
+        uv0 = glm::vec2(s.rect.x / t.x, 1.0f - (s.rect.y + s.rect.w) / t.y) + halfTexel;
+        uv1 = glm::vec2((s.rect.x + s.rect.z) / t.x, 1.0f - s.rect.y / t.y) - halfTexel;
         pixels = {s.rect.z, s.rect.w};
         return id;
     }
