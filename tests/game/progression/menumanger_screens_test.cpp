@@ -61,6 +61,7 @@ bool yellow(Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140; }
 bool purple(Rgb c) { return c.b > c.g + 60 && c.r > c.g + 40; }
 bool grey(Rgb c) { return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 25 && c.r > 90 && c.r < 190; }
 bool white(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
+bool dim(Rgb c) { return c.r + c.g + c.b < 3 * 110; }
 double brightness(const Image& img) {
     double sum = 0;
     int n = 0;
@@ -86,14 +87,17 @@ TEST(MenuScreens, StartScreen) {
 
 TEST(MenuScreens, LoadingScreen) {
     Scratch s;
-    const Image img = shoot(s, "menu_loading", 100);
-    EXPECT_LT(brightness(img), 90.0); // the dimmed loading screen covers everything
+    const Image img = shoot(s, "menu_loading", 100, "--ads placeholder");
     EXPECT_COLOUR(white, img, 640, 270); // the spinner's lead dot
+    EXPECT_COLOUR(grey, img, 20, 600);   // the rectangle banners, only while loading
+    EXPECT_COLOUR(grey, img, 1260, 600);
+    EXPECT_COLOUR(dim, img, 640, 100);   // the dimmed loading screen covers the sky
 }
 
 TEST(MenuScreens, BallSelectionWithTheThirdBallChosen) {
     Scratch s;
-    const Image img = shoot(s, "menu_balls", 225);
+    const Image img = shoot(s, "menu_balls", 225, "--ads placeholder");
+    EXPECT_COLOUR(green, img, 20, 600); // the banners went with the loading screen
     EXPECT_COLOUR(purple, img, 790, 330); // the third ball shows skin slot 4
     EXPECT_COLOUR(yellow, img, 790, 218); // its marker ring
     EXPECT_FALSE(yellow(at(img, 190, 218))) << "the first ball's marker is hidden: " << show(at(img, 190, 218));
