@@ -1,0 +1,59 @@
+// A picture of ilevel1 mid-run, drawn offscreen by the executable: ground, ball, stars, hearts, star bar.
+#include "LevelRun.hpp"
+
+#include "engine/render/Image.hpp"
+#include "engine/render/TextureLibrary.hpp"
+
+#include <functional>
+
+namespace {
+
+using tw::test::LevelRun;
+using Pixel = std::function<bool(const std::uint8_t*)>;
+
+/// The share of pixels in a box (pixels, origin top left) that pass `test`.
+double share(const tw::Image& img, int x0, int y0, int x1, int y1, const Pixel& test) {
+    int hit = 0, all = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
+            ++all;
+            hit += test(img.pixel(x, y));
+        }
+    return all ? static_cast<double>(hit) / all : 0.0;
+}
+
+const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
+const Pixel gold = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[2] < 90; };
+const Pixel earth = [](const std::uint8_t* p) { return p[0] > 90 && p[0] < 170 && p[1] > 50 && p[1] < 120 && p[2] < 80; };
+const Pixel grass = [](const std::uint8_t* p) { return p[1] > 140 && p[0] < 140 && p[2] < 120; };
+
+TEST(LevelShot, Level1MidRunShowsGroundBallStarsHeartsAndTheStarBar) {
+    // Frame 132: just after the first large star, with the bar part-filled.
+    LevelRun run("shot", "ilevel1", "ilevel1.input.json", 132,
+                 "--screenshot \"" + (std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "shot" / "ilevel1.png").string() +
+                     "\" --at-frame 132");
+    ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
+    const tw::Image img = tw::TextureLibrary::loadImage((run.dir / "ilevel1.png").string());
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+
+    // Where the ball is on screen: the camera shows 12 units across the 720 pixels of height.
+    nlohmann::json ball, camera;
+    for (auto& e : run.of("pose"))
+        (e["tag"] == "p" ? ball : camera) = e;
+    ASSERT_FALSE(ball.is_null());
+    ASSERT_FALSE(camera.is_null());
+    const double ppu = 720.0 / 12.0;
+    const int bx = static_cast<int>(640 + (ball["x"].get<double>() - camera["x"].get<double>()) * ppu);
+    const int by = static_cast<int>(360 - (ball["y"].get<double>() - camera["y"].get<double>()) * ppu);
+    EXPECT_GT(share(img, bx - 20, by - 20, bx + 20, by + 20, red), 0.4) << "the red ball at " << bx << "," << by;
+
+    EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";
+    EXPECT_GT(share(img, 470, 35, 650, 65, gold), 0.3) << "the filled part of the star bar";
+    EXPECT_LT(share(img, 700, 35, 820, 65, gold), 0.05) << "and its empty rest";
+    EXPECT_GT(share(img, 0, 560, 1280, 720, earth), 0.4) << "the terrain's earth";
+    EXPECT_GT(share(img, 0, 440, 1280, 560, grass), 0.02) << "its grass outline";
+    EXPECT_GT(share(img, 0, 150, 1280, 560, gold), 0.0015) << "stars ahead";
+}
+
+} // namespace
