@@ -1,5 +1,7 @@
 #include "app/RenderedLoop.hpp"
 
+#include "app/PhysicsShapes.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/input/SdlInput.hpp"
@@ -185,6 +187,8 @@ bool RenderedLoop::open(std::string* error) {
     m.render->setInterpolation(!m.scripted);
     m.gui = std::make_unique<ImGuiLayer>(m.window->handle(), m.window->glContext(), m.window->gles());
     m.inspector = std::make_unique<Inspector>(m.rt);
+    if (!m.rt.service<DebugShapeSource>())
+        m.rt.provide<DebugShapeSource>(std::make_unique<PhysicsShapes>(m.rt));
     if (InputSystem* input = m.rt.service<InputSystem>()) {
         m.sdlInput = std::make_unique<SdlInput>(*input);
         const glm::ivec2 s = m.window->size();
