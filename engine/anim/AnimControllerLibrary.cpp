@@ -1,24 +1,15 @@
 #include "engine/anim/AnimControllerLibrary.hpp"
 
 #include "engine/content/ContentError.hpp"
-#include "engine/content/ContentLibrary.hpp"
+#include "engine/content/AssetRoots.hpp"
 #include "engine/core/Runtime.hpp"
 
-#ifndef TW_GENERATED_DIR
-#define TW_GENERATED_DIR "generated"
-#endif
-#ifndef TW_CONTENT_DIR
-#define TW_CONTENT_DIR "content"
-#endif
 
 namespace tw {
 
 std::vector<std::filesystem::path> AnimControllerLibrary::searchRoots() const {
     if (!roots_.empty()) return roots_;
-    std::vector<std::filesystem::path> roots{TW_GENERATED_DIR};
-    if (auto* lib = dynamic_cast<ContentLibrary*>(runtime_.sceneProvider())) roots.push_back(lib->root());
-    roots.emplace_back(TW_CONTENT_DIR);
-    return roots;
+    return assetSearchRoots(runtime_);
 }
 
 std::shared_ptr<const AnimController> AnimControllerLibrary::get(const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/content/ContentLibrary.hpp"
+#include "engine/content/AssetRoots.hpp"
 #include "engine/core/Runtime.hpp"
 
 #include <SDL.h>
@@ -10,12 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#ifndef TW_GENERATED_DIR
-#define TW_GENERATED_DIR "generated"
-#endif
-#ifndef TW_CONTENT_DIR
-#define TW_CONTENT_DIR "content"
-#endif
 
 namespace tw {
 
@@ -31,10 +25,7 @@ AudioSystem::~AudioSystem() {
 
 std::vector<std::filesystem::path> AudioSystem::searchRoots() const {
     if (!roots_.empty()) return roots_;
-    std::vector<std::filesystem::path> roots{TW_GENERATED_DIR};
-    if (auto* lib = dynamic_cast<ContentLibrary*>(runtime_.sceneProvider())) roots.push_back(lib->root());
-    roots.emplace_back(TW_CONTENT_DIR);
-    return roots;
+    return assetSearchRoots(runtime_);
 }
 
 std::optional<std::filesystem::path> AudioSystem::resolve(const AudioClipRef& clip) const {
