@@ -13,7 +13,7 @@ namespace tw {
 
 namespace {
 // A missing object ends the step that needed it.
-bool setShown(const Ref<SceneObject>& o, bool shown) {
+bool showObject(const Ref<SceneObject>& o, bool shown) {
     if (!o)
         return false;
     o->setActive(shown);
@@ -94,7 +94,7 @@ bool menumanger::unlock(int k) {
     button[i]->setInteractable(true);
     if (i >= myojbet.size())
         return false;
-    return setShown(myojbet[i], true);
+    return showObject(myojbet[i], true);
 }
 
 bool menumanger::lock(int k) {
@@ -104,7 +104,7 @@ bool menumanger::lock(int k) {
     button[i]->setInteractable(false);
     if (i >= myojbet.size())
         return false;
-    return setShown(myojbet[i], false);
+    return showObject(myojbet[i], false);
 }
 
 void menumanger::onStart() {
@@ -130,12 +130,12 @@ void menumanger::onStart() {
         if (button.size() <= 14 || !button[14])
             return;
         button[14]->setInteractable(false);
-        if (myojbet.size() <= 14 || !setShown(myojbet[14], false))
+        if (myojbet.size() <= 14 || !showObject(myojbet[14], false))
             return;
-        if (!setShown(object1, true) || !setShown(object2, true))
+        if (!showObject(object1, true) || !showObject(object2, true))
             return;
         // With the first world done the menu opens straight on the level selection.
-        if (!setShown(startmenu, false) || !setShown(levelselection, true))
+        if (!showObject(startmenu, false) || !showObject(levelselection, true))
             return;
         for (std::size_t i = 15; i <= 18; ++i) {
             if (button.size() <= i || !button[i])
@@ -143,7 +143,7 @@ void menumanger::onStart() {
             button[i]->setInteractable(false);
         }
         for (std::size_t i = 15; i <= 18; ++i)
-            if (myojbet.size() <= i || !setShown(myojbet[i], false))
+            if (myojbet.size() <= i || !showObject(myojbet[i], false))
                 return;
     }
     // "level15" unlocks nothing; the buttons of levels 16 to 18 stay locked once their level is done.
@@ -160,23 +160,23 @@ Sequence menumanger::DelaySomething10() {
     co_await wait(1.0);
     // The in-level music survives scene loads; the copy this scene brought is gone by now.
     gameplaymusic = runtime().findWithTag("gpmusic");
-    setShown(gameplaymusic, false);
+    showObject(gameplaymusic, false);
 }
 
 Sequence menumanger::DelaySomething12() {
-    if (!setShown(charaterselection, false))
+    if (!showObject(charaterselection, false))
         co_return;
     co_await wait(3.0);
-    if (!setShown(loading, false))
+    if (!showObject(loading, false))
         co_return;
     if (AdService* ad = ads())
         ad->hideAllBanners();
-    setShown(levelselection, true);
+    showObject(levelselection, true);
 }
 
 Sequence menumanger::DelaySomething13() {
     co_await wait(3.3);
-    if (!setShown(loading, false) || !setShown(charaterselection, true))
+    if (!showObject(loading, false) || !showObject(charaterselection, true))
         co_return;
     if (AdService* ad = ads())
         ad->hideAllBanners();
@@ -195,7 +195,7 @@ std::string menumanger::levelScene(int k) {
 void menumanger::playLevel(int k) {
     if (AdService* ad = ads())
         ad->showInterstitial();
-    if (!setShown(gameplaymusic, true) || !setShown(menumusic1, false))
+    if (!showObject(gameplaymusic, true) || !showObject(menumusic1, false))
         return;
     // A level that is not in the scene list is logged and the menu stays.
     runtime().requestLoad(levelScene(k));
@@ -237,13 +237,13 @@ void menumanger::playbuttonfun() {
         ad->showBottomLeftRectangle();
         ad->showBottomRightRectangle();
     }
-    if (!setShown(startmenu, false) || !setShown(loading, true))
+    if (!showObject(startmenu, false) || !showObject(loading, true))
         return;
     start(DelaySomething13());
 }
 
 void menumanger::charatolevels() {
-    if (!setShown(loading, true))
+    if (!showObject(loading, true))
         return;
     if (AdService* ad = ads()) {
         ad->showBottomLeftRectangle();
@@ -253,17 +253,17 @@ void menumanger::charatolevels() {
 }
 
 void menumanger::backfromcharaselection() {
-    if (setShown(startmenu, true))
-        setShown(charaterselection, false);
+    if (showObject(startmenu, true))
+        showObject(charaterselection, false);
 }
 
 void menumanger::backfromlevelseletiontocharaselection() {
-    if (setShown(charaterselection, true))
-        setShown(levelselection, false);
+    if (showObject(charaterselection, true))
+        showObject(levelselection, false);
 }
 
 bool menumanger::hideMarkers() {
-    return setShown(o1, false) && setShown(o2, false) && setShown(o3, false) && setShown(o4, false);
+    return showObject(o1, false) && showObject(o2, false) && showObject(o3, false) && showObject(o4, false);
 }
 
 void menumanger::hideall() { hideMarkers(); }
@@ -271,7 +271,7 @@ void menumanger::hideall() { hideMarkers(); }
 void menumanger::chooseBall(int code, const Ref<SceneObject>& marker) {
     runtime().save().setInt("selection", code);
     if (hideMarkers())
-        setShown(marker, true);
+        showObject(marker, true);
 }
 
 // The codes are what the ball reads back into a look: the second and third looks swap codes.
