@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Referable.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -51,23 +52,19 @@ public:
 
     template <class T> T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     template <class T> T* getComponentInChildren() const {
-        if (auto* t = getComponent<T>())
-            return t;
+        if (auto* t = getComponent<T>()) return t;
         for (auto* child : children_)
-            if (auto* t = child->getComponentInChildren<T>())
-                return t;
+            if (auto* t = child->getComponentInChildren<T>()) return t;
         return nullptr;
     }
     template <class T, class... Args> T& addComponent(Args&&... args) {
@@ -103,5 +100,13 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+/// Shows or hides a referenced object. False when the reference is empty: game code treats a
+/// missing object as the end of the step that needed it.
+inline bool setShown(const Ref<SceneObject>& o, bool shown) {
+    if (!o) return false;
+    o->setActive(shown);
+    return true;
+}
 
 } // namespace tw

@@ -12,17 +12,6 @@
 
 namespace tw {
 
-namespace {
-
-// Shows or hides a referenced object; false when the reference is empty, which ends the caller's step.
-bool show(const Ref<SceneObject>& o, bool visible) {
-    if (!o) return false;
-    o->setActive(visible);
-    return true;
-}
-
-} // namespace
-
 CatControl::CatControl() = default;
 CatControl::~CatControl() = default;
 
@@ -87,7 +76,7 @@ void CatControl::onStart() {
         playaction1scritp->Player().jump().performed.add(HandlerId{this, 0},
                                                          [this](const CallbackContext&) { Jump(); });
     mysor = getComponent<AudioSource>();
-    if (!show(dumyplayer, false)) return;
+    if (!setShown(dumyplayer, false)) return;
     stopit = 1;
     rb = getComponent<Rigidbody2D>();
     showSkin(selectedSlot());
@@ -107,7 +96,7 @@ void CatControl::showSkin(int slot) {
     const std::array<const Ref<SceneObject>*, 8> order{&player1, &changingline1, &player2, &changingline2,
                                                        &player3, &changingline3, &player4, &changingline4};
     for (std::size_t i = 0; i < order.size(); ++i)
-        if (!show(*order[i], static_cast<int>(i / 2) + 1 == slot)) return;
+        if (!setShown(*order[i], static_cast<int>(i / 2) + 1 == slot)) return;
 }
 
 void CatControl::onFixedStep() {
@@ -137,27 +126,27 @@ void CatControl::Jump() {
 }
 
 void CatControl::smileanimation() {
-    if (!show(narmalmouth, false) || !show(smilemouth, true)) return;
+    if (!setShown(narmalmouth, false) || !setShown(smilemouth, true)) return;
     start(DelaySomething1());
 }
 
 void CatControl::pushanimation() {
-    if (!show(eye1, false) || !show(eye2, false) || !show(narmalmouth, false) || !show(pusheye1, true) ||
-        !show(pusheye2, true) || !show(pushmouth, true))
+    if (!setShown(eye1, false) || !setShown(eye2, false) || !setShown(narmalmouth, false) ||
+        !setShown(pusheye1, true) || !setShown(pusheye2, true) || !setShown(pushmouth, true))
         return;
     start(DelaySomething2());
 }
 
 Sequence CatControl::DelaySomething1() {
     co_await wait(0.7);
-    if (show(smilemouth, false)) show(narmalmouth, true);
+    if (setShown(smilemouth, false)) setShown(narmalmouth, true);
 }
 
 Sequence CatControl::DelaySomething2() {
     co_await wait(0.7);
-    if (show(pusheye1, false) && show(pusheye2, false) && show(pushmouth, false) && show(eye1, true) &&
-        show(eye2, true))
-        show(narmalmouth, true);
+    if (setShown(pusheye1, false) && setShown(pusheye2, false) && setShown(pushmouth, false) &&
+        setShown(eye1, true) && setShown(eye2, true))
+        setShown(narmalmouth, true);
 }
 
 void CatControl::diecall() {
@@ -169,10 +158,11 @@ void CatControl::diecall() {
     const std::array<const Ref<SceneObject>*, 4> broken{&des1, &des2, &des3, &des4};
     const std::array<const Ref<SceneObject>*, 4> second{&bl1, &bl2, &bl3, &bl4};
     const auto k = static_cast<std::size_t>(slot - 1);
-    if (!show(*lines[k], false) || !show(*bodies[k], false) || !show(eye1, false) || !show(eye2, false) ||
-        !show(smilemouth, false) || !show(narmalmouth, false) || !show(*broken[k], true))
+    if (!setShown(*lines[k], false) || !setShown(*bodies[k], false) || !setShown(eye1, false) ||
+        !setShown(eye2, false) || !setShown(smilemouth, false) || !setShown(narmalmouth, false) ||
+        !setShown(*broken[k], true))
         return;
-    show(*second[k], true);
+    setShown(*second[k], true);
 }
 
 } // namespace tw

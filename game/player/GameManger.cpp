@@ -16,17 +16,9 @@
 namespace tw {
 
 namespace {
-// A missing object ends the step that needed it.
-bool setShown(const Ref<SceneObject>& o, bool shown) {
-    if (!o)
-        return false;
-    o->setActive(shown);
-    return true;
-}
 
 void showInterstitial(Runtime& rt) {
-    if (auto* ads = rt.service<AdService>())
-        ads->showInterstitial();
+    if (auto* ads = rt.service<AdService>()) ads->showInterstitial();
 }
 } // namespace
 
@@ -58,12 +50,10 @@ void GameManger::describe(Fields<GameManger>& f) {
 
 void GameManger::onStart() {
     SaveStore& save = runtime().save();
-    if (!levelnumbertext)
-        return;
+    if (!levelnumbertext) return;
     levelnumbertext->text = levelnumber;
     psoure = getComponent<AudioSource>();
-    if (!totallivestext)
-        return;
+    if (!totallivestext) return;
     totallivestext->text = std::to_string(save.getInt("totallives"));
     save.setInt("life1", 3);
     // Hearts and the star bar stay as the scene placed them until something redraws them.
@@ -73,13 +63,11 @@ void GameManger::onStart() {
 Sequence GameManger::DelaySomething1() {
     co_await wait(0.2);
     player = runtime().findWithTag("p");
-    if (player)
-        playerscript = player->getComponent<CatControl>();
+    if (player) playerscript = player->getComponent<CatControl>();
 }
 
 void GameManger::playOnce(const AudioClipRef& clip) {
-    if (psoure)
-        psoure->playOneShot(clip);
+    if (psoure) psoure->playOneShot(clip);
 }
 
 void GameManger::freeze() {
@@ -91,19 +79,16 @@ void GameManger::freeze() {
 bool GameManger::fadeOut() {
     SceneObject* fade = runtime().findWithTag("fadecontroller");
     Animator* animator = fade ? fade->getComponent<Animator>() : nullptr;
-    if (!animator)
-        return false;
+    if (!animator) return false;
     animator->setTrigger("fadeout");
     return true;
 }
 
 void GameManger::Die() {
-    if (myfristtime || !playerscript)
-        return;
+    if (myfristtime || !playerscript) return;
     SaveStore& save = runtime().save();
     save.setInt("life1", save.getInt("life1") - 1);
-    if (!setShown(h1, false) || !setShown(h2, false) || !setShown(h3, false))
-        return;
+    if (!setShown(h1, false) || !setShown(h2, false) || !setShown(h3, false)) return;
     freeze();
     playerscript->diecall();
     start(DelaySomething3());
@@ -113,53 +98,46 @@ void GameManger::Die() {
 Sequence GameManger::DelaySomething3() {
     Runtime& rt = runtime();
     myfristtime = true;
-    if (!psoure)
-        co_return;
+    if (!psoure) co_return;
     psoure->playOneShot(die);
     co_await wait(0.3);
 
-    if (!fadeOut())
-        co_return;
+    if (!fadeOut()) co_return;
     co_await wait(0.5);
 
     // The view stops following and the broken ball falls through everything.
-    if (!setShown(camdisable, true) || !player)
-        co_return;
+    if (!setShown(camdisable, true) || !player) co_return;
     auto* collider = player->getComponent<CircleCollider2D>();
-    if (!collider)
-        co_return;
+    if (!collider) co_return;
     collider->setEnabled(false);
-    if (!playerscript)
-        co_return;
+    if (!playerscript) co_return;
     playerscript->stopit = 0;
     rt.save().setInt("totallives", rt.save().getInt("totallives") - 1);
     co_await wait(1.0);
 
     const int left = rt.save().getInt("totallives");
-    if (left == 4 || left == 2)
-        showInterstitial(rt);
+    if (left == 4 || left == 2) showInterstitial(rt);
     SceneObject* manager = rt.findWithTag("GameManger");
     UIManager1* panel = manager ? manager->getComponent<UIManager1>() : nullptr;
-    if (panel)
-        panel->RestartOnDie();
+    if (panel) panel->RestartOnDie();
 }
 
-void GameManger::OnZombiePush() { zombiePush(true); }
+void GameManger::OnZombiePush() {
+    zombiePush(true);
+}
 
-void GameManger::OnZombiePush1() { zombiePush(false); }
+void GameManger::OnZombiePush1() {
+    zombiePush(false);
+}
 
 void GameManger::zombiePush(bool needsGround) {
-    if (!playerscript)
-        return;
+    if (!playerscript) return;
     SaveStore& save = runtime().save();
-    if (save.getInt("life1") == 1)
-        Die();
-    if (!playerscript)
-        return;
+    if (save.getInt("life1") == 1) Die();
+    if (!playerscript) return;
     // Read again: the killing push has just lowered "life1".
     const bool hurt = (!needsGround || playerscript->istouchingground) && save.getInt("life1") >= 2;
-    if (!hurt)
-        return;
+    if (!hurt) return;
     playerscript->pushanimation();
     freeze();
     start(DelaySomething2());
@@ -168,19 +146,14 @@ void GameManger::zombiePush(bool needsGround) {
 Sequence GameManger::DelaySomething2() {
     SaveStore& save = runtime().save();
     // The heart goes at once; the counter drops only when the ball is released.
-    if (save.getInt("life1") == 3 && !setShown(h3, false))
-        co_return;
-    if (save.getInt("life1") == 2 && !setShown(h2, false))
-        co_return;
-    if (save.getInt("life1") == 1 && !setShown(h1, false))
-        co_return;
-    if (!psoure)
-        co_return;
+    if (save.getInt("life1") == 3 && !setShown(h3, false)) co_return;
+    if (save.getInt("life1") == 2 && !setShown(h2, false)) co_return;
+    if (save.getInt("life1") == 1 && !setShown(h1, false)) co_return;
+    if (!psoure) co_return;
     psoure->playOneShot(push);
     co_await wait(0.3);
 
-    if (!playerscript)
-        co_return;
+    if (!playerscript) co_return;
     playerscript->stopit = 1;
     playerscript->movespeed1 = 130.0f;
     playerscript->m_JumpForce = 3000.0f;
@@ -188,8 +161,7 @@ Sequence GameManger::DelaySomething2() {
 }
 
 void GameManger::OnHitDestroy() {
-    if (!playerscript || playerscript->istouchingground)
-        return;
+    if (!playerscript || playerscript->istouchingground) return;
     playerscript->smileanimation();
     start(DelaySomething4());
 }
@@ -201,25 +173,26 @@ Sequence GameManger::DelaySomething4() {
     StarDisplayonly();
 }
 
-void GameManger::Onjump() { playOnce(jump); }
+void GameManger::Onjump() {
+    playOnce(jump);
+}
 
-void GameManger::playcheckpointsound() { playOnce(checkpointfx); }
+void GameManger::playcheckpointsound() {
+    playOnce(checkpointfx);
+}
 
 void GameManger::StarDisplayonly() {
-    if (starfill)
-        starfill->setFillAmount(static_cast<float>(runtime().save().getInt("star")) * 0.0666f);
+    if (starfill) starfill->setFillAmount(static_cast<float>(runtime().save().getInt("star")) * 0.0666f);
 }
 
 void GameManger::TotalStarDisplay() {
-    if (!starfill)
-        return;
+    if (!starfill) return;
     StarDisplayonly();
     playOnce(star);
 }
 
 void GameManger::levelcomplete() {
-    if (!psoure)
-        return;
+    if (!psoure) return;
     psoure->playOneShot(complete);
     SaveStore& save = runtime().save();
     save.setInt(levelnumber, 1);
@@ -231,33 +204,24 @@ void GameManger::levelcomplete() {
 }
 
 Sequence GameManger::DelaySomething10() {
-    if (!fadeOut())
-        co_return;
+    if (!fadeOut()) co_return;
     co_await wait(2.0);
     Runtime& rt = runtime();
     showInterstitial(rt);
     // No row: nothing is loaded and the faded level stays.
     const std::string next = nextSceneAfter(levelnumber);
-    if (!next.empty())
-        rt.requestLoad(next);
+    if (!next.empty()) rt.requestLoad(next);
 }
 
 std::string GameManger::nextSceneAfter(std::string_view levelnumber) {
     for (int n = 1; n <= 47; ++n) {
-        if (levelnumber != "level" + std::to_string(n))
-            continue;
-        if (n <= 13)
-            return "ilevel" + std::to_string(n + 1);
-        if (n == 14)
-            return "menutesting";
-        if (n <= 29)
-            return "clevel" + std::to_string(n + 1);
-        if (n <= 34)
-            return "hlevel" + std::to_string(n + 1);
-        if (n == 35 || n == 47)
-            return "menusence";
-        if (n == 36)
-            return {};
+        if (levelnumber != "level" + std::to_string(n)) continue;
+        if (n <= 13) return "ilevel" + std::to_string(n + 1);
+        if (n == 14) return "menutesting";
+        if (n <= 29) return "clevel" + std::to_string(n + 1);
+        if (n <= 34) return "hlevel" + std::to_string(n + 1);
+        if (n == 35 || n == 47) return "menusence";
+        if (n == 36) return {};
         return "hlevel" + std::to_string(n + 1);
     }
     return {};

@@ -7,16 +7,6 @@
 
 namespace tw {
 
-namespace {
-// A missing object ends the step that needed it.
-bool setShown(const Ref<SceneObject>& o, bool shown) {
-    if (!o)
-        return false;
-    o->setActive(shown);
-    return true;
-}
-} // namespace
-
 void UIManager1::describe(Fields<UIManager1>& f) {
     f.operation("pauseit", &UIManager1::pauseit)
         .operation("resumit", &UIManager1::resumit)
@@ -27,7 +17,9 @@ void UIManager1::describe(Fields<UIManager1>& f) {
         .operation("RestartOnDie", &UIManager1::RestartOnDie);
 }
 
-AdService* UIManager1::ads() const { return runtime().service<AdService>(); }
+AdService* UIManager1::ads() const {
+    return runtime().service<AdService>();
+}
 
 AudioListener* UIManager1::listener() const {
     auto* audio = runtime().system<AudioSystem>();
@@ -40,26 +32,21 @@ void UIManager1::onStart() {
     pausemenu = rt.findWithTag("onpausemenu");
     son = rt.findWithTag("son");
     soff = rt.findWithTag("soff");
-    if (!setShown(pausemenu, false))
-        return;
+    if (!setShown(pausemenu, false)) return;
     AudioListener* ear = listener();
-    if (!ear)
-        return;
+    if (!ear) return;
     // Exact comparisons: a volume set to anything else elsewhere leaves both buttons as placed.
     if (ear->volume() == 1.0f) {
-        if (!setShown(son, false) || !setShown(soff, true))
-            return;
+        if (!setShown(son, false) || !setShown(soff, true)) return;
     }
     if (ear->volume() == 0.0f) {
-        if (!setShown(son, true) || !setShown(soff, false))
-            return;
+        if (!setShown(son, true) || !setShown(soff, false)) return;
     }
 }
 
 void UIManager1::onFocusChanged(bool focused) {
     // Only a running level is paused: a second pause would ask for the advertisements again.
-    if (!focused && runtime().timeScale() != 0.0f)
-        pauseit();
+    if (!focused && runtime().timeScale() != 0.0f) pauseit();
 }
 
 void UIManager1::pauseit() {
@@ -69,46 +56,36 @@ void UIManager1::pauseit() {
         ad->showBottomRightRectangle();
         ad->showInterstitial();
     }
-    if (!setShown(pausemenu, true) || !setShown(pausebutton, false))
-        return;
-    if (AudioListener* ear = listener())
-        ear->setPaused(true);
+    if (!setShown(pausemenu, true) || !setShown(pausebutton, false)) return;
+    if (AudioListener* ear = listener()) ear->setPaused(true);
     runtime().setTimeScale(0.0f);
 }
 
 void UIManager1::resumit() {
-    if (AdService* ad = ads())
-        ad->hideAllBanners();
-    if (AudioListener* ear = listener())
-        ear->setPaused(false);
-    if (!setShown(pausemenu, false) || !setShown(pausebutton, true))
-        return;
+    if (AdService* ad = ads()) ad->hideAllBanners();
+    if (AudioListener* ear = listener()) ear->setPaused(false);
+    if (!setShown(pausemenu, false) || !setShown(pausebutton, true)) return;
     runtime().setTimeScale(1.0f);
 }
 
 void UIManager1::soundmute() {
     AudioListener* ear = listener();
-    if (!ear || ear->volume() != 1.0f)
-        return;
+    if (!ear || ear->volume() != 1.0f) return;
     ear->setVolume(0.0f);
-    if (!setShown(soff, false))
-        return;
+    if (!setShown(soff, false)) return;
     setShown(son, true);
 }
 
 void UIManager1::soundunmute() {
     AudioListener* ear = listener();
-    if (!ear || ear->volume() != 0.0f)
-        return;
+    if (!ear || ear->volume() != 0.0f) return;
     ear->setVolume(1.0f);
-    if (!setShown(soff, true))
-        return;
+    if (!setShown(soff, true)) return;
     setShown(son, false);
 }
 
 void UIManager1::tomainmune() {
-    if (AdService* ad = ads())
-        ad->hideAllBanners();
+    if (AdService* ad = ads()) ad->hideAllBanners();
     // The listener pause stays: the main menu lifts it when it starts.
     runtime().setTimeScale(1.0f);
     runtime().requestLoad("menutesting");
@@ -116,10 +93,8 @@ void UIManager1::tomainmune() {
 
 void UIManager1::restart() {
     Runtime& rt = runtime();
-    if (AdService* ad = ads())
-        ad->hideAllBanners();
-    if (AudioListener* ear = listener())
-        ear->setPaused(false);
+    if (AdService* ad = ads()) ad->hideAllBanners();
+    if (AudioListener* ear = listener()) ear->setPaused(false);
     // Without a checkpoint the reloaded level starts from its beginning with no stars.
     SaveStore& save = rt.save();
     save.setInt("star", 0);
@@ -134,13 +109,11 @@ void UIManager1::RestartOnDie() {
     Runtime& rt = runtime();
     // The checkpoint keys stay: the reloaded level resumes at its last checkpoint.
     if (rt.save().getInt("totallives") > 0) {
-        if (AdService* ad = ads())
-            ad->hideAllBanners();
+        if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad(rt.scene().buildIndex());
     }
     if (rt.save().getInt("totallives") <= 0) {
-        if (AdService* ad = ads())
-            ad->hideAllBanners();
+        if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad("menutesting");
     }
 }

@@ -12,15 +12,10 @@
 namespace tw {
 
 namespace {
-// A missing object ends the step that needed it.
-bool showObject(const Ref<SceneObject>& o, bool shown) {
-    if (!o)
-        return false;
-    o->setActive(shown);
-    return true;
-}
 
-std::string levelKey(int k) { return "level" + std::to_string(k); }
+std::string levelKey(int k) {
+    return "level" + std::to_string(k);
+}
 } // namespace
 
 void menumanger::describe(Fields<menumanger>& f) {
@@ -71,7 +66,8 @@ void menumanger::describe(Fields<menumanger>& f) {
     f.operation("playbuttonfun", &menumanger::playbuttonfun)
         .operation("charatolevels", &menumanger::charatolevels)
         .operation("backfromcharaselection", &menumanger::backfromcharaselection)
-        .operation("backfromlevelseletiontocharaselection", &menumanger::backfromlevelseletiontocharaselection)
+        .operation("backfromlevelseletiontocharaselection",
+                   &menumanger::backfromlevelseletiontocharaselection)
         .operation("my1", &menumanger::my1)
         .operation("my2", &menumanger::my2)
         .operation("my3", &menumanger::my3)
@@ -85,33 +81,30 @@ void menumanger::describe(Fields<menumanger>& f) {
         .operation("quit", &menumanger::quit);
 }
 
-AdService* menumanger::ads() const { return runtime().service<AdService>(); }
+AdService* menumanger::ads() const {
+    return runtime().service<AdService>();
+}
 
 bool menumanger::unlock(int k) {
     auto i = static_cast<std::size_t>(k);
-    if (i >= button.size() || !button[i])
-        return false;
+    if (i >= button.size() || !button[i]) return false;
     button[i]->setInteractable(true);
-    if (i >= myojbet.size())
-        return false;
-    return showObject(myojbet[i], true);
+    if (i >= myojbet.size()) return false;
+    return setShown(myojbet[i], true);
 }
 
 bool menumanger::lock(int k) {
     auto i = static_cast<std::size_t>(k);
-    if (i >= button.size() || !button[i])
-        return false;
+    if (i >= button.size() || !button[i]) return false;
     button[i]->setInteractable(false);
-    if (i >= myojbet.size())
-        return false;
-    return showObject(myojbet[i], false);
+    if (i >= myojbet.size()) return false;
+    return setShown(myojbet[i], false);
 }
 
 void menumanger::onStart() {
     Runtime& rt = runtime();
     SaveStore& save = rt.save();
-    if (AdService* ad = ads())
-        ad->hideAllBanners();
+    if (AdService* ad = ads()) ad->hideAllBanners();
     // Entering the menu starts a new run.
     save.setInt("counterc1", 0);
     save.setInt("counterc2", 0);
@@ -119,40 +112,30 @@ void menumanger::onStart() {
     save.setInt("star", 0);
     save.setInt("totallives", 5);
     // The pause panel's menu button leaves the listener paused; the menu lifts it.
-    if (auto* audio = rt.system<AudioSystem>())
-        audio->listener().setPaused(false);
+    if (auto* audio = rt.system<AudioSystem>()) audio->listener().setPaused(false);
     save.setInt("selection", 1);
 
     for (int k = 1; k <= 13; ++k)
-        if (save.getInt(levelKey(k)) == 1 && !unlock(k))
-            return;
+        if (save.getInt(levelKey(k)) == 1 && !unlock(k)) return;
     if (save.getInt("level14") == 1) {
-        if (button.size() <= 14 || !button[14])
-            return;
+        if (button.size() <= 14 || !button[14]) return;
         button[14]->setInteractable(false);
-        if (myojbet.size() <= 14 || !showObject(myojbet[14], false))
-            return;
-        if (!showObject(object1, true) || !showObject(object2, true))
-            return;
+        if (myojbet.size() <= 14 || !setShown(myojbet[14], false)) return;
+        if (!setShown(object1, true) || !setShown(object2, true)) return;
         // With the first world done the menu opens straight on the level selection.
-        if (!showObject(startmenu, false) || !showObject(levelselection, true))
-            return;
+        if (!setShown(startmenu, false) || !setShown(levelselection, true)) return;
         for (std::size_t i = 15; i <= 18; ++i) {
-            if (button.size() <= i || !button[i])
-                return;
+            if (button.size() <= i || !button[i]) return;
             button[i]->setInteractable(false);
         }
         for (std::size_t i = 15; i <= 18; ++i)
-            if (myojbet.size() <= i || !showObject(myojbet[i], false))
-                return;
+            if (myojbet.size() <= i || !setShown(myojbet[i], false)) return;
     }
     // "level15" unlocks nothing; the buttons of levels 16 to 18 stay locked once their level is done.
     for (int k = 16; k <= 18; ++k)
-        if (save.getInt(levelKey(k)) == 1 && !lock(k))
-            return;
+        if (save.getInt(levelKey(k)) == 1 && !lock(k)) return;
     for (int k = 19; k <= 30; ++k)
-        if (save.getInt(levelKey(k)) == 1 && !unlock(k))
-            return;
+        if (save.getInt(levelKey(k)) == 1 && !unlock(k)) return;
     start(DelaySomething10());
 }
 
@@ -160,91 +143,139 @@ Sequence menumanger::DelaySomething10() {
     co_await wait(1.0);
     // The in-level music survives scene loads; the copy this scene brought is gone by now.
     gameplaymusic = runtime().findWithTag("gpmusic");
-    showObject(gameplaymusic, false);
+    setShown(gameplaymusic, false);
 }
 
 Sequence menumanger::DelaySomething12() {
-    if (!showObject(charaterselection, false))
-        co_return;
+    if (!setShown(charaterselection, false)) co_return;
     co_await wait(3.0);
-    if (!showObject(loading, false))
-        co_return;
-    if (AdService* ad = ads())
-        ad->hideAllBanners();
-    showObject(levelselection, true);
+    if (!setShown(loading, false)) co_return;
+    if (AdService* ad = ads()) ad->hideAllBanners();
+    setShown(levelselection, true);
 }
 
 Sequence menumanger::DelaySomething13() {
     co_await wait(3.3);
-    if (!showObject(loading, false) || !showObject(charaterselection, true))
-        co_return;
-    if (AdService* ad = ads())
-        ad->hideAllBanners();
+    if (!setShown(loading, false) || !setShown(charaterselection, true)) co_return;
+    if (AdService* ad = ads()) ad->hideAllBanners();
 }
 
 std::string menumanger::levelScene(int k) {
-    if (k >= 1 && k <= 14)
-        return "ilevel" + std::to_string(k);
-    if (k >= 15 && k <= 20)
-        return "slevel" + std::to_string(k - 10);
-    if (k >= 21 && k <= 30)
-        return "clevel" + std::to_string(k);
+    if (k >= 1 && k <= 14) return "ilevel" + std::to_string(k);
+    if (k >= 15 && k <= 20) return "slevel" + std::to_string(k - 10);
+    if (k >= 21 && k <= 30) return "clevel" + std::to_string(k);
     return {};
 }
 
 void menumanger::playLevel(int k) {
-    if (AdService* ad = ads())
-        ad->showInterstitial();
-    if (!showObject(gameplaymusic, true) || !showObject(menumusic1, false))
-        return;
+    if (AdService* ad = ads()) ad->showInterstitial();
+    if (!setShown(gameplaymusic, true) || !setShown(menumusic1, false)) return;
     // A level that is not in the scene list is logged and the menu stays.
     runtime().requestLoad(levelScene(k));
 }
 
-void menumanger::level1() { playLevel(1); }
-void menumanger::level2() { playLevel(2); }
-void menumanger::level3() { playLevel(3); }
-void menumanger::level4() { playLevel(4); }
-void menumanger::level5() { playLevel(5); }
-void menumanger::level6() { playLevel(6); }
-void menumanger::level7() { playLevel(7); }
-void menumanger::level8() { playLevel(8); }
-void menumanger::level9() { playLevel(9); }
-void menumanger::level10() { playLevel(10); }
-void menumanger::level11() { playLevel(11); }
-void menumanger::level12() { playLevel(12); }
-void menumanger::level13() { playLevel(13); }
-void menumanger::level14() { playLevel(14); }
-void menumanger::level15() { playLevel(15); }
-void menumanger::level16() { playLevel(16); }
-void menumanger::level17() { playLevel(17); }
-void menumanger::level18() { playLevel(18); }
-void menumanger::level19() { playLevel(19); }
-void menumanger::level20() { playLevel(20); }
-void menumanger::level21() { playLevel(21); }
-void menumanger::level22() { playLevel(22); }
-void menumanger::level23() { playLevel(23); }
-void menumanger::level24() { playLevel(24); }
-void menumanger::level25() { playLevel(25); }
-void menumanger::level26() { playLevel(26); }
-void menumanger::level27() { playLevel(27); }
-void menumanger::level28() { playLevel(28); }
-void menumanger::level29() { playLevel(29); }
-void menumanger::level30() { playLevel(30); }
+void menumanger::level1() {
+    playLevel(1);
+}
+void menumanger::level2() {
+    playLevel(2);
+}
+void menumanger::level3() {
+    playLevel(3);
+}
+void menumanger::level4() {
+    playLevel(4);
+}
+void menumanger::level5() {
+    playLevel(5);
+}
+void menumanger::level6() {
+    playLevel(6);
+}
+void menumanger::level7() {
+    playLevel(7);
+}
+void menumanger::level8() {
+    playLevel(8);
+}
+void menumanger::level9() {
+    playLevel(9);
+}
+void menumanger::level10() {
+    playLevel(10);
+}
+void menumanger::level11() {
+    playLevel(11);
+}
+void menumanger::level12() {
+    playLevel(12);
+}
+void menumanger::level13() {
+    playLevel(13);
+}
+void menumanger::level14() {
+    playLevel(14);
+}
+void menumanger::level15() {
+    playLevel(15);
+}
+void menumanger::level16() {
+    playLevel(16);
+}
+void menumanger::level17() {
+    playLevel(17);
+}
+void menumanger::level18() {
+    playLevel(18);
+}
+void menumanger::level19() {
+    playLevel(19);
+}
+void menumanger::level20() {
+    playLevel(20);
+}
+void menumanger::level21() {
+    playLevel(21);
+}
+void menumanger::level22() {
+    playLevel(22);
+}
+void menumanger::level23() {
+    playLevel(23);
+}
+void menumanger::level24() {
+    playLevel(24);
+}
+void menumanger::level25() {
+    playLevel(25);
+}
+void menumanger::level26() {
+    playLevel(26);
+}
+void menumanger::level27() {
+    playLevel(27);
+}
+void menumanger::level28() {
+    playLevel(28);
+}
+void menumanger::level29() {
+    playLevel(29);
+}
+void menumanger::level30() {
+    playLevel(30);
+}
 
 void menumanger::playbuttonfun() {
     if (AdService* ad = ads()) {
         ad->showBottomLeftRectangle();
         ad->showBottomRightRectangle();
     }
-    if (!showObject(startmenu, false) || !showObject(loading, true))
-        return;
+    if (!setShown(startmenu, false) || !setShown(loading, true)) return;
     start(DelaySomething13());
 }
 
 void menumanger::charatolevels() {
-    if (!showObject(loading, true))
-        return;
+    if (!setShown(loading, true)) return;
     if (AdService* ad = ads()) {
         ad->showBottomLeftRectangle();
         ad->showBottomRightRectangle();
@@ -253,45 +284,63 @@ void menumanger::charatolevels() {
 }
 
 void menumanger::backfromcharaselection() {
-    if (showObject(startmenu, true))
-        showObject(charaterselection, false);
+    if (setShown(startmenu, true)) setShown(charaterselection, false);
 }
 
 void menumanger::backfromlevelseletiontocharaselection() {
-    if (showObject(charaterselection, true))
-        showObject(levelselection, false);
+    if (setShown(charaterselection, true)) setShown(levelselection, false);
 }
 
 bool menumanger::hideMarkers() {
-    return showObject(o1, false) && showObject(o2, false) && showObject(o3, false) && showObject(o4, false);
+    return setShown(o1, false) && setShown(o2, false) && setShown(o3, false) && setShown(o4, false);
 }
 
-void menumanger::hideall() { hideMarkers(); }
+void menumanger::hideall() {
+    hideMarkers();
+}
 
 void menumanger::chooseBall(int code, const Ref<SceneObject>& marker) {
     runtime().save().setInt("selection", code);
-    if (hideMarkers())
-        showObject(marker, true);
+    if (hideMarkers()) setShown(marker, true);
 }
 
 // The codes are what the ball reads back into a look: the second and third looks swap codes.
-void menumanger::my1() { chooseBall(1, o1); }
-void menumanger::my2() { chooseBall(3, o2); }
-void menumanger::my3() { chooseBall(2, o3); }
-void menumanger::my4() { chooseBall(4, o4); }
+void menumanger::my1() {
+    chooseBall(1, o1);
+}
+void menumanger::my2() {
+    chooseBall(3, o2);
+}
+void menumanger::my3() {
+    chooseBall(2, o3);
+}
+void menumanger::my4() {
+    chooseBall(4, o4);
+}
 
 void menumanger::openSetting(std::string_view setting) {
     // An address that is missing or not http(s) is refused (and logged) by the opener.
-    if (auto* opener = runtime().service<UrlOpener>())
-        opener->open(runtime().settings().string(setting));
+    if (auto* opener = runtime().service<UrlOpener>()) opener->open(runtime().settings().string(setting));
 }
 
-void menumanger::pp() { openSetting(kPrivacyPolicySetting); }
-void menumanger::myreview() { openSetting(kStorePageSetting); }
-void menumanger::chatp1() { openSetting(kMoreGamesSettings[0]); }
-void menumanger::chatp2() { openSetting(kMoreGamesSettings[1]); }
-void menumanger::chatp3() { openSetting(kMoreGamesSettings[2]); }
+void menumanger::pp() {
+    openSetting(kPrivacyPolicySetting);
+}
+void menumanger::myreview() {
+    openSetting(kStorePageSetting);
+}
+void menumanger::chatp1() {
+    openSetting(kMoreGamesSettings[0]);
+}
+void menumanger::chatp2() {
+    openSetting(kMoreGamesSettings[1]);
+}
+void menumanger::chatp3() {
+    openSetting(kMoreGamesSettings[2]);
+}
 
-void menumanger::quit() { runtime().requestQuit(); }
+void menumanger::quit() {
+    runtime().requestQuit();
+}
 
 } // namespace tw
