@@ -103,6 +103,7 @@ struct Gui {
     Gui() {
         context = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr; // no layout file left behind by the test
         io.DisplaySize = {800, 600};
         io.DeltaTime = 1.0f / 60.0f;
         unsigned char* pixels;
