@@ -11,7 +11,7 @@
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/ui/ImGuiLayer.hpp"
-#include "engine/ui/Inspector.hpp"
+#include "engine/ui/DebugOverlay.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 #include <SDL2/SDL.h>
@@ -32,7 +32,7 @@ struct RenderedLoop::Impl {
     std::unique_ptr<Window> window;
     std::unique_ptr<GlDevice> device;
     std::unique_ptr<ImGuiLayer> gui;
-    std::unique_ptr<Inspector> inspector;
+    std::unique_ptr<DebugOverlay> inspector;
     std::unique_ptr<SdlInput> sdlInput;
     RenderSystem* render = nullptr;
     UiSystem* ui = nullptr;
@@ -186,7 +186,7 @@ bool RenderedLoop::open(std::string* error) {
     m.render->addLayer(*m.ui);
     m.render->setInterpolation(!m.scripted);
     m.gui = std::make_unique<ImGuiLayer>(m.window->handle(), m.window->glContext(), m.window->gles());
-    m.inspector = std::make_unique<Inspector>(m.rt);
+    m.inspector = std::make_unique<DebugOverlay>(m.rt);
     if (!m.rt.service<DebugShapeSource>())
         m.rt.provide<DebugShapeSource>(std::make_unique<PhysicsShapes>(m.rt));
     if (InputSystem* input = m.rt.service<InputSystem>()) {

@@ -6,7 +6,7 @@
 #include "engine/render/DebugShapeSource.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/ui/ImGuiLayer.hpp"
-#include "engine/ui/Inspector.hpp"
+#include "engine/ui/DebugOverlay.hpp"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(ImGuiFrame, ComponentsAndTheInspectorDrawInTheGuiPass) {
     auto& hidden = s.object("cam").addComponent<GuiProbe>();
     hidden.setEnabled(false);
     s.rt.save().setInt("star", 4);
-    Inspector inspector(s.rt);
+    DebugOverlay inspector(s.rt);
     inspector.toggle();
 
     for (int frame = 0; frame < 3; ++frame) { // the GUI lays windows out over a couple of frames

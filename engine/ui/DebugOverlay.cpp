@@ -1,4 +1,4 @@
-#include "engine/ui/Inspector.hpp"
+#include "engine/ui/DebugOverlay.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Runtime.hpp"
@@ -72,17 +72,17 @@ bool looksLikeColour(std::string_view name) {
 
 } // namespace
 
-void Inspector::recordFrameTime(double seconds) {
+void DebugOverlay::recordFrameTime(double seconds) {
     frameTimes_[frameCursor_] = static_cast<float>(seconds * 1000.0);
     frameCursor_ = (frameCursor_ + 1) % frameTimes_.size();
 }
 
-void Inspector::draw(glm::ivec2 viewport) {
+void DebugOverlay::draw(glm::ivec2 viewport) {
     if (!visible_) return;
     if (showShapes_) drawShapes(viewport);
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({420, 640}, ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Inspector (F1)", &visible_)) {
+    if (!ImGui::Begin("DebugOverlay (F1)", &visible_)) {
         ImGui::End();
         return;
     }
@@ -112,7 +112,7 @@ void Inspector::draw(glm::ivec2 viewport) {
     ImGui::End();
 }
 
-void Inspector::drawTree(SceneObject& o) {
+void DebugOverlay::drawTree(SceneObject& o) {
     ImGui::PushID(&o);
     bool active = o.activeSelf();
     if (ImGui::Checkbox("##active", &active)) o.setActive(active);
@@ -133,7 +133,7 @@ void Inspector::drawTree(SceneObject& o) {
     ImGui::PopID();
 }
 
-void Inspector::drawObject(SceneObject& o) {
+void DebugOverlay::drawObject(SceneObject& o) {
     ImGui::Text("%s  id \"%s\"  tag \"%s\"  layer %d", o.name().c_str(), o.id().c_str(), o.tag().c_str(),
                 o.layer());
     Transform& t = o.transform();
@@ -163,7 +163,7 @@ void Inspector::drawObject(SceneObject& o) {
     }
 }
 
-void Inspector::drawField(Component& c, const FieldInfo& f, int index) {
+void DebugOverlay::drawField(Component& c, const FieldInfo& f, int index) {
     ImGui::PushID(index);
     const nlohmann::json value = f.write(c);
     nlohmann::json edited;
@@ -211,7 +211,7 @@ void Inspector::drawField(Component& c, const FieldInfo& f, int index) {
     ImGui::PopID();
 }
 
-void Inspector::drawSaveStore() {
+void DebugOverlay::drawSaveStore() {
     if (!ImGui::BeginTable("keys", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders)) return;
     for (const auto& [key, value] : rt_.save().all()) {
         ImGui::TableNextRow();
@@ -223,7 +223,7 @@ void Inspector::drawSaveStore() {
     ImGui::EndTable();
 }
 
-void Inspector::drawShapes(glm::ivec2 viewport) {
+void DebugOverlay::drawShapes(glm::ivec2 viewport) {
     DebugShapeSource* source = rt_.service<DebugShapeSource>();
     const Camera* camera = Camera::main(rt_.scene());
     if (!source || !camera) return;

@@ -18,9 +18,9 @@ struct FieldInfo;
 /// every registered field of its components (basic values editable, written back through the
 /// registry), the SaveStore keys, the frame time, and physics shapes and contacts over the scene
 /// when the physics provides them. Drawn inside an ImGui frame; off by default.
-class Inspector {
+class DebugOverlay {
 public:
-    explicit Inspector(Runtime& runtime) : rt_(runtime) {}
+    explicit DebugOverlay(Runtime& runtime) : rt_(runtime) {}
 
     void toggle() { visible_ = !visible_; }
     bool visible() const { return visible_; }
