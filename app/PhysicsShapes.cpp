@@ -4,12 +4,18 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
 #include "engine/render/DebugDraw.hpp"
+#include "game/objects/MovementPath.hpp"
 
 #include <vector>
 
 namespace tw {
 
 void PhysicsShapes::drawDebugShapes(DebugDraw& draw) {
+    // Movement paths first, so that colliders riding them draw on top.
+    for (const auto& o : rt_.scene().objects())
+        if (o->activeInHierarchy() && !o->removalPending())
+            for (MovementPath* path : o->getComponents<MovementPath>())
+                path->drawPath(draw);
     std::vector<Collider2D*> colliders;
     for (const auto& o : rt_.scene().objects())
         if (o->activeInHierarchy() && !o->removalPending())
