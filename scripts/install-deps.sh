@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox fonts-dejavu-core
-  xvfb xauth mesa-utils libgl1-mesa-dri
+  libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()
