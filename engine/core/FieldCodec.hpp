@@ -73,6 +73,15 @@ inline const char* jsonKind(const nlohmann::json& j) { return j.type_name(); }
 [[noreturn]] inline void expected(const char* what, const nlohmann::json& j) {
     throw FieldError(std::string("expected ") + what + ", found " + jsonKind(j));
 }
+/// Runs `f`, prefixing "/segment" to the JSON path of any FieldError it throws.
+template <class F> void withPath(const std::string& segment, F&& f) {
+    try {
+        f();
+    } catch (FieldError& e) {
+        e.where = "/" + segment + e.where;
+        throw;
+    }
+}
 /// Component ref "#id/Type" or "#id": finds the component of type T (named Type when given).
 Component* findComponentByTypeName(SceneObject& o, std::string_view type);
 } // namespace detail
@@ -246,14 +255,8 @@ template <class T> struct FieldCodec<std::vector<T>> {
         if (!j.is_array())
             detail::expected("an array", j);
         std::vector<T> out(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            try {
-                FieldCodec<T>::read(j[i], out[i], ctx);
-            } catch (FieldError& e) {
-                e.where = "/" + std::to_string(i) + e.where;
-                throw;
-            }
-        }
+        for (std::size_t i = 0; i < j.size(); ++i)
+            detail::withPath(std::to_string(i), [&] { FieldCodec<T>::read(j[i], out[i], ctx); });
         v = std::move(out);
     }
     static nlohmann::json write(const std::vector<T>& v) {

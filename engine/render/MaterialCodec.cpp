@@ -2,17 +2,6 @@
 
 namespace tw {
 
-namespace {
-template <class F> void at(const std::string& key, F&& f) {
-    try {
-        f();
-    } catch (FieldError& e) {
-        e.where = "/" + key + e.where;
-        throw;
-    }
-}
-} // namespace
-
 void FieldCodec<std::shared_ptr<Material>>::read(const nlohmann::json& j, std::shared_ptr<Material>& v,
                                                  FieldContext& ctx) {
     if (j.is_null()) {
@@ -23,7 +12,7 @@ void FieldCodec<std::shared_ptr<Material>>::read(const nlohmann::json& j, std::s
     auto m = std::make_shared<Material>();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        at(key, [&] {
+        detail::withPath(key, [&] {
             if (key == "shader")
                 FieldCodec<std::string>::read(*it, m->shader, ctx);
             else if (key == "mainTexture")

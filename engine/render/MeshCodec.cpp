@@ -2,17 +2,6 @@
 
 namespace tw {
 
-namespace {
-template <class F> void at(const std::string& key, F&& f) {
-    try {
-        f();
-    } catch (FieldError& e) {
-        e.where = "/" + key + e.where;
-        throw;
-    }
-}
-} // namespace
-
 void FieldCodec<std::shared_ptr<Mesh>>::read(const nlohmann::json& j, std::shared_ptr<Mesh>& v,
                                              FieldContext& ctx) {
     if (j.is_null()) {
@@ -23,13 +12,13 @@ void FieldCodec<std::shared_ptr<Mesh>>::read(const nlohmann::json& j, std::share
     auto m = std::make_shared<Mesh>();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        at(key, [&] {
+        detail::withPath(key, [&] {
             if (key == "vertices") {
                 if (!it->is_array()) detail::expected("an array of points", *it);
                 for (std::size_t i = 0; i < it->size(); ++i) {
                     const auto& p = (*it)[i];
                     glm::vec3 q(0.0f);
-                    at(std::to_string(i), [&] {
+                    detail::withPath(std::to_string(i), [&] {
                         if (p.is_array() && p.size() == 2) {
                             glm::vec2 xy;
                             FieldCodec<glm::vec2>::read(p, xy, ctx);
