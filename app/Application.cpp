@@ -27,10 +27,12 @@ constexpr long long kDefaultHeadlessFrames = 600;
 constexpr long long kDemoFrames = 1300;
 
 // Plays an input timeline: its control events through the input system, its clicks on the user interface.
+// The file is read once.
 void playTimeline(Runtime& rt, const std::filesystem::path& file) {
-    playInputFile(rt, file);
+    InputTimeline timeline = InputTimeline::load(file);
     if (auto* ui = rt.system<UiSystem>())
-        ui->playClicks(InputTimeline::load(file).clicks());
+        ui->playClicks(timeline.clicks());
+    playInput(rt, std::move(timeline));
 }
 
 // Collects what a headless run did, for the summary printed at its end.

@@ -80,9 +80,7 @@ void registerInput(Runtime& runtime) {
     runtime.addSystem<InputFrames>(input);
 }
 
-void playInputFile(Runtime& runtime, const std::filesystem::path& file) {
-    frames(runtime).play(InputTimeline::load(file));
-}
+void playInput(Runtime& runtime, InputTimeline timeline) { frames(runtime).play(std::move(timeline)); }
 
 void recordInputFile(Runtime& runtime, const std::filesystem::path& file) {
     frames(runtime).record(file);
