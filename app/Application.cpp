@@ -30,8 +30,7 @@ constexpr long long kDemoFrames = 1300;
 // The file is read once.
 void playTimeline(Runtime& rt, const std::filesystem::path& file) {
     InputTimeline timeline = InputTimeline::load(file);
-    if (auto* ui = rt.system<UiSystem>())
-        ui->playClicks(timeline.clicks());
+    if (auto* ui = rt.system<UiSystem>()) ui->playClicks(timeline.clicks());
     playInput(rt, std::move(timeline));
 }
 
@@ -43,7 +42,9 @@ public:
 };
 } // namespace
 
-Application::Application(const CommandLine& options) : options_(options) { setUp(); }
+Application::Application(const CommandLine& options) : options_(options) {
+    setUp();
+}
 Application::~Application() = default;
 
 void Application::setUp() {
@@ -62,20 +63,17 @@ void Application::setUp() {
         textures->setRoots({TextureLibrary::defaultRoots().front(), contentRoot});
     rt.setSceneProvider(std::move(content));
 
-    if (options_.traceFile)
-        rt.trace().open(*options_.traceFile);
+    if (options_.traceFile) rt.trace().open(*options_.traceFile);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
-    if (options_.inputFile)
-        playTimeline(rt, *options_.inputFile);
-    if (options_.recordFile)
-        recordInputFile(rt, *options_.recordFile);
+    if (options_.inputFile) playTimeline(rt, *options_.inputFile);
+    if (options_.recordFile) recordInputFile(rt, *options_.recordFile);
 
     std::string notice;
-    std::filesystem::path db = options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();
+    std::filesystem::path db =
+        options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();
     rt.setSaveStore(SaveStore::openFile(db, &notice));
-    if (!notice.empty())
-        std::cerr << "tumblewick: " << notice << "\n";
+    if (!notice.empty()) std::cerr << "tumblewick: " << notice << "\n";
     for (auto& [k, v] : options_.setSave)
         rt.save().setInt(k, v);
 }
@@ -94,15 +92,15 @@ int Application::run(std::ostream& out) {
     if (options_.scene) {
         first = rt.sceneIndex(*options_.scene);
         if (first < 0)
-            throw std::runtime_error("unknown scene \"" + *options_.scene + "\": not in content/scenes/build.json (see --list-scenes)");
+            throw std::runtime_error("unknown scene \"" + *options_.scene +
+                                     "\": not in content/scenes/build.json (see --list-scenes)");
     }
     if (rt.sceneProvider()->sceneNames().empty())
         throw std::runtime_error("scenes/build.json lists no scenes");
     rt.loadSceneNow(first);
 
     std::optional<long long> limit = options_.frames;
-    if (options_.seconds)
-        limit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);
+    if (options_.seconds) limit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);
 
     // A window where there is a display (a screenshot needs one even where there is none to see).
     bool rendered = false;
@@ -127,7 +125,8 @@ int Application::run(std::ostream& out) {
     }
     if (!rendered) {
         long long frameLimit = limit.value_or(kDefaultHeadlessFrames);
-        // Unscripted, a headless run that opens on the main menu plays the demo: menu, first level, its finish.
+        // Unscripted, a headless run that opens on the main menu plays the demo: menu, first level, its
+        // finish.
         const auto demo = content_->root() / "replays" / "demo.input.json";
         if (!options_.inputFile && rt.scene().name() == "menutesting" && std::filesystem::exists(demo)) {
             playTimeline(rt, demo);
@@ -144,8 +143,8 @@ int Application::run(std::ostream& out) {
             all[k] = v;
         out << all.dump() << "\n";
     } else {
-        out << (rendered ? "Tumblewick run: " : "Tumblewick headless run: ") << rt.frame() << " frames, " << rt.time()
-            << " s of game time\n";
+        out << (rendered ? "Tumblewick run: " : "Tumblewick headless run: ") << rt.frame() << " frames, "
+            << rt.time() << " s of game time\n";
         out << "Scenes:";
         for (auto& s : report.scenes)
             out << " " << s;

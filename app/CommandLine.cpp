@@ -18,8 +18,7 @@ double toSeconds(const std::string& opt, const std::string& v) {
     try {
         std::size_t used = 0;
         double x = std::stod(v, &used);
-        if (used == v.size() && std::isfinite(x) && x >= 0)
-            return x;
+        if (used == v.size() && std::isfinite(x) && x >= 0) return x;
     } catch (...) {
     }
     throw UsageError(opt + " expects a number of seconds >= 0, got \"" + v + "\"");
@@ -31,8 +30,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                throw UsageError(a + " needs a value");
+            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
             return args[++i];
         };
         if (a == "--scene")
@@ -63,8 +61,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (eq == std::string::npos || eq == 0)
                 throw UsageError("--set-save expects KEY=VALUE, got \"" + kv + "\"");
             long long v = toInteger("--set-save " + kv.substr(0, eq), kv.substr(eq + 1), INT_MIN);
-            if (v > INT_MAX)
-                throw UsageError("--set-save value out of the 32-bit range: \"" + kv + "\"");
+            if (v > INT_MAX) throw UsageError("--set-save value out of the 32-bit range: \"" + kv + "\"");
             c.setSave.emplace_back(kv.substr(0, eq), static_cast<int>(v));
         } else if (a == "--print-save")
             c.printSave = true;
@@ -85,10 +82,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else
             throw UsageError("unknown argument \"" + a + "\" (see --help)");
     }
-    if (c.frames && c.seconds)
-        throw UsageError("--frames and --seconds cannot be combined");
-    if (c.atFrame && !c.screenshot)
-        throw UsageError("--at-frame needs --screenshot FILE");
+    if (c.frames && c.seconds) throw UsageError("--frames and --seconds cannot be combined");
+    if (c.atFrame && !c.screenshot) throw UsageError("--at-frame needs --screenshot FILE");
     return c;
 }
 

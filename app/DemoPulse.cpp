@@ -5,10 +5,14 @@
 namespace tw {
 
 void DemoPulse::describe(Fields<DemoPulse>& f) {
-    f.field("target", &DemoPulse::target).field("period", &DemoPulse::period).field("swing", &DemoPulse::swing);
+    f.field("target", &DemoPulse::target)
+        .field("period", &DemoPulse::period)
+        .field("swing", &DemoPulse::swing);
 }
 
-void DemoPulse::onStart() { start(Beat()); }
+void DemoPulse::onStart() {
+    start(Beat());
+}
 
 Sequence DemoPulse::Beat() {
     for (;;) {

@@ -10,8 +10,8 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/render/Window.hpp"
-#include "engine/ui/ImGuiLayer.hpp"
 #include "engine/ui/DebugOverlay.hpp"
+#include "engine/ui/ImGuiLayer.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 #include <SDL2/SDL.h>

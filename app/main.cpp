@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     try {
-        const tw::CommandLine options = tw::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+        const tw::CommandLine options =
+            tw::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::cout << tw::CommandLine::usage();
             return 0;

@@ -35,7 +35,8 @@ void FrameLoop1000x3(benchmark::State& state) {
     for (auto _ : state)
         rt.runFrame(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(FrameLoop1000x3);
 

@@ -25,8 +25,10 @@ std::shared_ptr<tw::KelSkinCollection> collection() {
     auto c = std::make_shared<tw::KelSkinCollection>();
     tw::Skin skin("grass", c.get());
     skin.SetTexture(std::make_shared<tw::TerrainTexture>(tw::TerrainTexture{"fill.png", 256, 256}));
-    skin.SetOutlineAtlasTexture(std::make_shared<tw::TerrainTexture>(tw::TerrainTexture{"atlas.png", 512, 256}));
-    for (auto side : {tw::Outline::SideOption::Top, tw::Outline::SideOption::Left, tw::Outline::SideOption::Right}) {
+    skin.SetOutlineAtlasTexture(
+        std::make_shared<tw::TerrainTexture>(tw::TerrainTexture{"atlas.png", 512, 256}));
+    for (auto side :
+         {tw::Outline::SideOption::Top, tw::Outline::SideOption::Left, tw::Outline::SideOption::Right}) {
         tw::Outline o;
         o.SetSide(side);
         o.SetLeftCapSegment(segment(Type::LeftCap, {0.0f, 0.75f, 0.0625f, 0.25f}));

@@ -56,5 +56,3 @@ void BM_TriangulateLiteral(benchmark::State& state) {
 
 BENCHMARK(BM_Triangulate)->ArgsProduct({{0, 1, 2}, {100, 1000, 5000}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriangulateLiteral)->ArgsProduct({{0, 1, 2}, {100, 1000, 5000}})->Unit(benchmark::kMicrosecond);
-
-

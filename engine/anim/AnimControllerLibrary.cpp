@@ -1,9 +1,8 @@
 #include "engine/anim/AnimControllerLibrary.hpp"
 
-#include "engine/content/ContentError.hpp"
 #include "engine/content/AssetRoots.hpp"
+#include "engine/content/ContentError.hpp"
 #include "engine/core/Runtime.hpp"
-
 
 namespace tw {
 

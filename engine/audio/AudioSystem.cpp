@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace tw {
 
 AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime), mixer_(std::make_unique<AudioMixer>()) {

@@ -14,14 +14,16 @@ namespace {
 
 constexpr int kContentVersion = 1;
 
-std::string key(const std::string& path, std::string_view k) { return path + "/" + std::string(k); }
-std::string idx(const std::string& path, std::size_t i) { return path + "/" + std::to_string(i); }
+std::string key(const std::string& path, std::string_view k) {
+    return path + "/" + std::string(k);
+}
+std::string idx(const std::string& path, std::size_t i) {
+    return path + "/" + std::to_string(i);
+}
 
 void checkVersion(const json& doc, const std::string& file) {
-    if (!doc.is_object())
-        throw ContentError(file, "", "expected a JSON object at the top level");
-    if (!doc.contains("version"))
-        throw ContentError(file, "/version", "missing \"version\"");
+    if (!doc.is_object()) throw ContentError(file, "", "expected a JSON object at the top level");
+    if (!doc.contains("version")) throw ContentError(file, "/version", "missing \"version\"");
     if (!doc["version"].is_number_integer() || doc["version"].get<int>() != kContentVersion)
         throw ContentError(file, "/version", "unsupported version (this build reads version 1)");
 }
@@ -90,7 +92,8 @@ private:
             std::string id = p.ref->get<std::string>().substr(1);
             SceneObject* parent = resolveObject(id);
             if (!parent)
-                throw ContentError(p.file, p.path, "dangling reference \"#" + id + "\": no object with that id");
+                throw ContentError(p.file, p.path,
+                                   "dangling reference \"#" + id + "\": no object with that id");
             if (parent == p.object || parent->isDescendantOf(*p.object))
                 throw ContentError(p.file, p.path, "an object cannot be its own ancestor");
             p.object->setParent(parent, false);
@@ -106,8 +109,7 @@ private:
     void fill(Component& c, const json& fields, const std::string& file, const std::string& path) {
         const TypeInfo* info = c.typeInfo();
         for (auto& [k, v] : fields.items()) {
-            if (k == "type" || k == "enabled" || k == "comment")
-                continue;
+            if (k == "type" || k == "enabled" || k == "comment") continue;
             const FieldInfo* field = info->field(k);
             if (!field)
                 throw ContentError(file, key(path, k), "unknown field \"" + k + "\" of " + info->name);
@@ -127,26 +129,22 @@ private:
     static void checkKeys(const json& j, const std::set<std::string>& allowed, const std::string& file,
                           const std::string& path) {
         for (auto& [k, _] : j.items())
-            if (!allowed.count(k))
-                throw ContentError(file, key(path, k), "unknown key \"" + k + "\"");
+            if (!allowed.count(k)) throw ContentError(file, key(path, k), "unknown key \"" + k + "\"");
     }
 
     void applyCommon(SceneObject& o, const json& j, const std::string& file, const std::string& path) {
         if (j.contains("name")) {
-            if (!j["name"].is_string())
-                throw ContentError(file, key(path, "name"), "expected a string");
+            if (!j["name"].is_string()) throw ContentError(file, key(path, "name"), "expected a string");
             o.setName(j["name"].get<std::string>());
         }
         if (j.contains("tag")) {
-            if (!j["tag"].is_string())
-                throw ContentError(file, key(path, "tag"), "expected a string");
+            if (!j["tag"].is_string()) throw ContentError(file, key(path, "tag"), "expected a string");
             o.setTag(j["tag"].get<std::string>());
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
             int layer = l.is_string() ? rt_.settings().layerIndex(l.get<std::string>()) : -1;
-            if (l.is_number_integer())
-                layer = l.get<int>();
+            if (l.is_number_integer()) layer = l.get<int>();
             if (layer < 0 || layer >= 32)
                 throw ContentError(file, key(path, "layer"),
                                    l.is_string() ? "unknown layer \"" + l.get<std::string>() + "\""
@@ -158,28 +156,24 @@ private:
                 throw ContentError(file, key(path, "active"), "expected a boolean");
             o.setActive(j["active"].get<bool>());
         }
-        if (j.contains("transform"))
-            transform(o, j["transform"], file, key(path, "transform"));
+        if (j.contains("transform")) transform(o, j["transform"], file, key(path, "transform"));
     }
 
     static glm::vec3 vec(const json& v, glm::vec3 fallback, const std::string& file, const std::string& path,
                          bool scalarFill) {
-        if (scalarFill && v.is_number())
-            return glm::vec3(v.get<float>());
+        if (scalarFill && v.is_number()) return glm::vec3(v.get<float>());
         if (!v.is_array() || v.size() < 2 || v.size() > 3)
             throw ContentError(file, path, "expected an array of 2 or 3 numbers");
         glm::vec3 out = fallback;
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number())
-                throw ContentError(file, idx(path, i), "expected a number");
+            if (!v[i].is_number()) throw ContentError(file, idx(path, i), "expected a number");
             out[static_cast<int>(i)] = v[i].get<float>();
         }
         return out;
     }
 
     void transform(SceneObject& o, const json& t, const std::string& file, const std::string& path) {
-        if (!t.is_object())
-            throw ContentError(file, path, "expected an object");
+        if (!t.is_object()) throw ContentError(file, path, "expected an object");
         checkKeys(t, {"position", "rotation", "scale"}, file, path);
         Transform& tr = o.transform();
         if (t.contains("position"))
@@ -201,15 +195,13 @@ private:
             throw ContentError(file, path, "expected a component object with a \"type\"");
         const std::string type = c["type"].get<std::string>();
         auto comp = rt_.registry().create(type);
-        if (!comp)
-            throw ContentError(file, key(path, "type"), "unknown component type \"" + type + "\"");
+        if (!comp) throw ContentError(file, key(path, "type"), "unknown component type \"" + type + "\"");
         return o.attach(std::move(comp));
     }
 
     void components(SceneObject& o, const json& list, const std::string& file, const std::string& path,
                     Namespace& ns, bool merge) {
-        if (!list.is_array())
-            throw ContentError(file, path, "expected an array of components");
+        if (!list.is_array()) throw ContentError(file, path, "expected an array of components");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
             const std::string p = idx(path, i);
@@ -220,26 +212,24 @@ private:
                         target = existing.get();
                         break;
                     }
-            if (!target)
-                target = &addComponent(o, c, file, p);
+            if (!target) target = &addComponent(o, c, file, p);
             fills_.push_back({target, &c, file, p, &ns});
         }
     }
 
     void registerId(Namespace& ns, const std::string& id, SceneObject& o, const std::string& file,
                     const std::string& path) {
-        if (!ns.ids.emplace(id, &o).second)
-            throw ContentError(file, path, "duplicate id \"" + id + "\"");
+        if (!ns.ids.emplace(id, &o).second) throw ContentError(file, path, "duplicate id \"" + id + "\"");
     }
 
     // One entry of an "objects" or "children" list.
     SceneObject* entry(const json& j, const std::string& file, const std::string& path, Namespace& ns,
                        SceneObject* parent, int depth) {
-        if (!j.is_object())
-            throw ContentError(file, path, "expected an object");
-        if (j.contains("prefab"))
-            return prefabEntry(j, file, path, ns, parent, depth);
-        checkKeys(j, {"id", "name", "tag", "layer", "active", "transform", "parent", "components", "children", "comment"},
+        if (!j.is_object()) throw ContentError(file, path, "expected an object");
+        if (j.contains("prefab")) return prefabEntry(j, file, path, ns, parent, depth);
+        checkKeys(j,
+                  {"id", "name", "tag", "layer", "active", "transform", "parent", "components", "children",
+                   "comment"},
                   file, path);
         std::string id;
         if (j.contains("id")) {
@@ -249,14 +239,11 @@ private:
         }
         SceneObject& o = scene_.createObject(id);
         o.setId(prefix_ + id);
-        if (!id.empty())
-            registerId(ns, id, o, file, key(path, "id"));
-        if (parent)
-            o.setParent(parent, false);
+        if (!id.empty()) registerId(ns, id, o, file, key(path, "id"));
+        if (parent) o.setParent(parent, false);
         applyCommon(o, j, file, path);
         if (j.contains("parent")) {
-            if (parent)
-                throw ContentError(file, key(path, "parent"), "a child entry already has its parent");
+            if (parent) throw ContentError(file, key(path, "parent"), "a child entry already has its parent");
             parents_.push_back({&o, &j["parent"], file, key(path, "parent"), &ns});
         }
         if (j.contains("components"))
@@ -282,10 +269,10 @@ private:
             const json& o = objects[i];
             bool isRoot = !(o.is_object() && o.contains("parent"));
             if (isRoot && root)
-                throw ContentError(file, idx("/objects", i), "a prefab has one root; give this object a \"parent\"");
+                throw ContentError(file, idx("/objects", i),
+                                   "a prefab has one root; give this object a \"parent\"");
             SceneObject* made = entry(o, file, idx("/objects", i), ns, isRoot ? parent : nullptr, depth);
-            if (isRoot)
-                root = made;
+            if (isRoot) root = made;
         }
         return root;
     }
@@ -293,13 +280,13 @@ private:
     SceneObject* prefabEntry(const json& j, const std::string& file, const std::string& path, Namespace& ns,
                              SceneObject* parent, int depth) {
         checkKeys(j,
-                  {"id", "prefab", "name", "tag", "layer", "active", "transform", "parent", "components", "overrides",
-                   "comment"},
+                  {"id", "prefab", "name", "tag", "layer", "active", "transform", "parent", "components",
+                   "overrides", "comment"},
                   file, path);
         if (depth > 16)
-            throw ContentError(file, key(path, "prefab"), "prefabs nested too deeply (a prefab that uses itself?)");
-        if (!j["prefab"].is_string())
-            throw ContentError(file, key(path, "prefab"), "expected a prefab path");
+            throw ContentError(file, key(path, "prefab"),
+                               "prefabs nested too deeply (a prefab that uses itself?)");
+        if (!j["prefab"].is_string()) throw ContentError(file, key(path, "prefab"), "expected a prefab path");
         const std::string prefabFile = j["prefab"].get<std::string>();
         const json& doc = prefabDoc(prefabFile, file, key(path, "prefab"));
         std::string id = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : std::string();
@@ -313,14 +300,12 @@ private:
         if (!id.empty()) {
             registerId(ns, id, *root, file, key(path, "id"));
             for (auto& [innerId, obj] : inner.ids)
-                if (obj != root)
-                    ns.ids.emplace(id + "/" + innerId, obj);
+                if (obj != root) ns.ids.emplace(id + "/" + innerId, obj);
         }
         root->setId(prefix_ + id);
         applyCommon(*root, j, file, path);
         if (j.contains("parent")) {
-            if (parent)
-                throw ContentError(file, key(path, "parent"), "a child entry already has its parent");
+            if (parent) throw ContentError(file, key(path, "parent"), "a child entry already has its parent");
             parents_.push_back({root, &j["parent"], file, key(path, "parent"), &ns});
         }
         if (j.contains("components"))
@@ -334,8 +319,7 @@ private:
                 auto it = inner.ids.find(innerId);
                 if (it == inner.ids.end())
                     throw ContentError(file, p, "the prefab has no object with id \"" + innerId + "\"");
-                if (!o.is_object())
-                    throw ContentError(file, p, "expected an object");
+                if (!o.is_object()) throw ContentError(file, p, "expected an object");
                 checkKeys(o, {"name", "tag", "layer", "active", "transform", "components"}, file, p);
                 applyCommon(*it->second, o, file, p);
                 if (o.contains("components"))
@@ -347,13 +331,13 @@ private:
 
     const json& prefabDoc(const std::string& prefabFile, const std::string& file, const std::string& path) {
         auto it = docs_.find(prefabFile);
-        if (it != docs_.end())
-            return it->second;
+        if (it != docs_.end()) return it->second;
         if (prefabFile.find("..") != std::string::npos || (!prefabFile.empty() && prefabFile[0] == '/'))
             throw ContentError(file, path, "prefab paths stay inside the content folder");
         if (!std::filesystem::exists(root_ / prefabFile))
             throw ContentError(file, path, "unknown prefab \"" + prefabFile + "\"");
-        return docs_.emplace(prefabFile, ContentLibrary::readJson(root_ / prefabFile, prefabFile)).first->second;
+        return docs_.emplace(prefabFile, ContentLibrary::readJson(root_ / prefabFile, prefabFile))
+            .first->second;
     }
 
     Runtime& rt_;
@@ -400,8 +384,7 @@ ContentLibrary::~ContentLibrary() = default;
 
 json ContentLibrary::readJson(const std::filesystem::path& file, const std::string& label) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError(label, "", "cannot read the file (missing or unreadable)");
+    if (!in) throw ContentError(label, "", "cannot read the file (missing or unreadable)");
     std::stringstream text;
     text << in.rdbuf();
     try {
@@ -409,29 +392,29 @@ json ContentLibrary::readJson(const std::filesystem::path& file, const std::stri
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         // nlohmann prefixes "[json.exception.parse_error.101] "; keep the readable part.
-        if (auto p = what.find("] "); p != std::string::npos)
-            what = what.substr(p + 2);
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw ContentError(label, "", "malformed JSON: " + what);
     }
 }
 
 std::unique_ptr<Scene> ContentLibrary::build(Runtime& runtime, int index) {
     if (index < 0 || index >= static_cast<int>(names_.size()))
-        throw ContentError("scenes/build.json", "/scenes", "no scene with build index " + std::to_string(index));
+        throw ContentError("scenes/build.json", "/scenes",
+                           "no scene with build index " + std::to_string(index));
     const std::string& name = names_[static_cast<std::size_t>(index)];
     (void)runtime;
     return buildFromFile(root_ / "scenes" / (name + ".scene.json"), name, index);
 }
 
-std::unique_ptr<Scene> ContentLibrary::buildFromFile(const std::filesystem::path& file, std::string name, int index) {
+std::unique_ptr<Scene> ContentLibrary::buildFromFile(const std::filesystem::path& file, std::string name,
+                                                     int index) {
     std::string label = file.lexically_relative(root_).string();
-    if (label.empty() || label.rfind("..", 0) == 0)
-        label = file.string();
+    if (label.empty() || label.rfind("..", 0) == 0) label = file.string();
     return buildFromJson(readJson(file, label), label, std::move(name), index);
 }
 
-std::unique_ptr<Scene> ContentLibrary::buildFromJson(const json& doc, const std::string& label, std::string name,
-                                                     int index) {
+std::unique_ptr<Scene> ContentLibrary::buildFromJson(const json& doc, const std::string& label,
+                                                     std::string name, int index) {
     auto scene = std::make_unique<Scene>(runtime_, std::move(name), index);
     Builder builder(runtime_, *scene, *this, root_);
     builder.buildDocument(doc, label);
@@ -440,8 +423,7 @@ std::unique_ptr<Scene> ContentLibrary::buildFromJson(const json& doc, const std:
 
 const SceneObject& ContentLibrary::prefabRoot(const std::string& path) {
     auto it = prefabs_.find(path);
-    if (it != prefabs_.end())
-        return *it->second->root;
+    if (it != prefabs_.end()) return *it->second->root;
     if (path.find("..") != std::string::npos || path.empty() || path[0] == '/')
         throw ContentError(path, "", "prefab paths stay inside the content folder");
     auto t = std::make_unique<Template>();
@@ -456,8 +438,7 @@ const SceneObject& ContentLibrary::prefabRoot(const std::string& path) {
 ProjectSettings ContentLibrary::loadSettings(const std::filesystem::path& contentRoot) {
     ProjectSettings s;
     const std::string label = "settings.json";
-    if (!std::filesystem::exists(contentRoot / label))
-        return s;
+    if (!std::filesystem::exists(contentRoot / label)) return s;
     json doc = readJson(contentRoot / label, label);
     checkVersion(doc, label);
     if (doc.contains("layers")) {
@@ -466,8 +447,7 @@ ProjectSettings ContentLibrary::loadSettings(const std::filesystem::path& conten
             throw ContentError(label, "/layers", "expected an array of 1 to 32 layer names");
         s.layers.clear();
         for (std::size_t i = 0; i < l.size(); ++i) {
-            if (!l[i].is_string())
-                throw ContentError(label, idx("/layers", i), "expected a layer name");
+            if (!l[i].is_string()) throw ContentError(label, idx("/layers", i), "expected a layer name");
             s.layers.push_back(l[i].get<std::string>());
         }
     }
@@ -480,8 +460,7 @@ ProjectSettings ContentLibrary::loadSettings(const std::filesystem::path& conten
             if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
                 throw ContentError(label, idx("/ignoreCollisions", i), "expected a pair of layer names");
             int a = s.layerIndex(pair[0].get<std::string>()), b = s.layerIndex(pair[1].get<std::string>());
-            if (a < 0 || b < 0)
-                throw ContentError(label, idx("/ignoreCollisions", i), "unknown layer name");
+            if (a < 0 || b < 0) throw ContentError(label, idx("/ignoreCollisions", i), "unknown layer name");
             s.setLayersCollide(a, b, false);
         }
     }
@@ -503,11 +482,9 @@ ProjectSettings ContentLibrary::loadSettings(const std::filesystem::path& conten
     }
     if (doc.contains("strings")) {
         const json& st = doc["strings"];
-        if (!st.is_object())
-            throw ContentError(label, "/strings", "expected an object of strings");
+        if (!st.is_object()) throw ContentError(label, "/strings", "expected an object of strings");
         for (auto& [k, v] : st.items()) {
-            if (!v.is_string())
-                throw ContentError(label, "/strings/" + k, "expected a string");
+            if (!v.is_string()) throw ContentError(label, "/strings/" + k, "expected a string");
             s.strings.emplace_back(k, v.get<std::string>());
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/content/ContentError.hpp"
 #include "engine/core/PrefabRef.hpp"
 #include "engine/core/ProjectSettings.hpp"
 #include "engine/core/SceneProvider.hpp"
-#include "engine/content/ContentError.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -35,8 +35,8 @@ public:
     /// Builds a scene from any scene file (tests and tools); `name` and `index` label it.
     std::unique_ptr<Scene> buildFromFile(const std::filesystem::path& file, std::string name, int index);
     /// Builds from JSON text; `label` names it in errors.
-    std::unique_ptr<Scene> buildFromJson(const nlohmann::json& doc, const std::string& label, std::string name,
-                                         int index);
+    std::unique_ptr<Scene> buildFromJson(const nlohmann::json& doc, const std::string& label,
+                                         std::string name, int index);
 
     /// Reads settings.json into a ProjectSettings (defaults when the file does not exist).
     static ProjectSettings loadSettings(const std::filesystem::path& contentRoot);

@@ -10,27 +10,32 @@
 namespace tw {
 
 Component::~Component() {
-    if (object_ && startQueued_)
-        object_->scene().forgetComponent(*this);
+    if (object_ && startQueued_) object_->scene().forgetComponent(*this);
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Runtime& Component::runtime() const { return object_->runtime(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : std::string_view(); }
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name) : std::string_view();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
     refreshActive();
 }
 
 void Component::refreshActive() {
-    if (!object_ || !created_)
-        return;
+    if (!object_ || !created_) return;
     const bool should = isActiveAndEnabled();
     if (should && !enableSent_) {
         enableSent_ = true;
@@ -43,12 +48,10 @@ void Component::refreshActive() {
 }
 
 void Component::start(Sequence sequence) {
-    if (!sequence.valid())
-        return;
+    if (!sequence.valid()) return;
     auto& p = sequence.handle().promise();
     if (sequence.done()) { // ran to its end in its first step
-        if (p.error)
-            reportFailure(p.error);
+        if (p.error) reportFailure(p.error);
         return;
     }
     Runtime& rt = runtime();
@@ -82,19 +85,17 @@ void Component::reportFailure(std::exception_ptr error) {
 }
 
 void Component::resumeSequences(double now, long long frame) {
-    if (sequences_.empty())
-        return;
+    if (sequences_.empty()) return;
     resuming_ = true;
     const std::size_t count = sequences_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running* r = sequences_[i].get();
-        if (r->cancelled || r->adoptedFrame == frame)
-            continue;
+        if (r->cancelled || r->adoptedFrame == frame) continue;
         auto h = r->sequence.handle();
         auto& p = h.promise();
-        // A tiny tolerance keeps waits like 0.3 s from slipping a frame through rounding of the summed frame times.
-        if (p.resumeAt > now + 1e-7)
-            continue;
+        // A tiny tolerance keeps waits like 0.3 s from slipping a frame through rounding of the summed frame
+        // times.
+        if (p.resumeAt > now + 1e-7) continue;
         h.resume();
         if (p.error) {
             reportFailure(p.error);

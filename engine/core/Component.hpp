@@ -97,4 +97,6 @@ private:
 
 #include "engine/core/SceneObject.hpp"
 
-template <class T> T* tw::Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* tw::Component::getComponent() const {
+    return object_->getComponent<T>();
+}

@@ -5,8 +5,7 @@
 namespace tw {
 
 TypeInfo& ComponentRegistry::insert(std::unique_ptr<TypeInfo> info) {
-    if (byName_.count(info->name))
-        throw std::logic_error("component type registered twice: " + info->name);
+    if (byName_.count(info->name)) throw std::logic_error("component type registered twice: " + info->name);
     TypeInfo& ref = *info;
     byType_[ref.type] = &ref;
     byName_.emplace(ref.name, std::move(info));
@@ -25,8 +24,7 @@ const TypeInfo* ComponentRegistry::find(std::type_index type) const {
 
 std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) const {
     const TypeInfo* info = find(name);
-    if (!info)
-        return nullptr;
+    if (!info) return nullptr;
     auto c = info->create();
     c->type_ = info;
     return c;
@@ -41,11 +39,9 @@ std::vector<std::string> ComponentRegistry::names() const {
 
 bool ComponentRegistry::call(Component& c, std::string_view operation) {
     const TypeInfo* info = c.typeInfo();
-    if (!info)
-        return false;
+    if (!info) return false;
     auto it = info->operations.find(operation);
-    if (it == info->operations.end())
-        return false;
+    if (it == info->operations.end()) return false;
     it->second(c);
     return true;
 }
@@ -53,8 +49,7 @@ bool ComponentRegistry::call(Component& c, std::string_view operation) {
 namespace detail {
 Component* findComponentByTypeName(SceneObject& o, std::string_view type) {
     for (auto& c : o.components())
-        if (c->typeName() == type)
-            return c.get();
+        if (c->typeName() == type) return c.get();
     return nullptr;
 }
 } // namespace detail

@@ -29,8 +29,7 @@ struct TypeInfo {
 
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields)
-            if (f.name == n)
-                return &f;
+            if (f.name == n) return &f;
         return nullptr;
     }
 };
@@ -46,7 +45,9 @@ public:
         f.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
             FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
         };
-        f.write = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
+        f.write = [member](const Component& c) {
+            return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+        };
         f.copy = [member](const Component& s, Component& d, const CopyMap& map) {
             copyField(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
         };
@@ -63,7 +64,10 @@ private:
     TypeInfo& info_;
 };
 
-template <class T> concept Describable = requires(Fields<T>& f) { T::describe(f); };
+template <class T>
+concept Describable = requires(Fields<T>& f) {
+    T::describe(f);
+};
 
 /// Name → factory registry of component types. Each module registers its own types.
 class ComponentRegistry {

@@ -5,16 +5,19 @@
 
 namespace tw {
 
-EventTrace::~EventTrace() { close(); }
+EventTrace::~EventTrace() {
+    close();
+}
 
 void EventTrace::open(const std::filesystem::path& path) {
     close();
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_)
-        throw std::runtime_error(path.string() + ": cannot open the trace file for writing");
+    if (!file_) throw std::runtime_error(path.string() + ": cannot open the trace file for writing");
 }
 
-void EventTrace::captureInMemory() { capture_ = true; }
+void EventTrace::captureInMemory() {
+    capture_ = true;
+}
 
 void EventTrace::close() {
     if (file_) {
@@ -24,8 +27,7 @@ void EventTrace::close() {
 }
 
 void EventTrace::emit(std::string_view ev, nlohmann::json fields) {
-    if (!enabled())
-        return;
+    if (!enabled()) return;
     std::lock_guard lock(mutex_);
     // Ordered so that every line starts with frame, t and ev; t is rounded to microseconds so that
     // sums of frame times read cleanly.
@@ -41,13 +43,11 @@ void EventTrace::emit(std::string_view ev, nlohmann::json fields) {
         std::fwrite(text.data(), 1, text.size(), file_);
         std::fputc('\n', file_);
     }
-    if (capture_)
-        captured_.push_back(nlohmann::json(line));
+    if (capture_) captured_.push_back(nlohmann::json(line));
 }
 
 void EventTrace::flush() {
-    if (file_)
-        std::fflush(file_);
+    if (file_) std::fflush(file_);
 }
 
 } // namespace tw

@@ -23,9 +23,11 @@ namespace tw {
 
 class Runtime;
 
-/// A field value that does not fit its field. `where` is a JSON pointer inside the value ("" for the value itself).
+/// A field value that does not fit its field. `where` is a JSON pointer inside the value ("" for the value
+/// itself).
 struct FieldError : std::runtime_error {
-    FieldError(const std::string& what, std::string where = {}) : std::runtime_error(what), where(std::move(where)) {}
+    FieldError(const std::string& what, std::string where = {})
+        : std::runtime_error(what), where(std::move(where)) {}
     std::string where;
 };
 
@@ -48,8 +50,7 @@ struct CopyMap {
     std::unordered_map<const SceneObject*, SceneObject*> objects;
     std::unordered_map<const Component*, Component*> components;
     template <class T> T* map(T* p) const {
-        if (!p)
-            return nullptr;
+        if (!p) return nullptr;
         if constexpr (std::is_base_of_v<SceneObject, T>) {
             auto it = objects.find(p);
             return it == objects.end() ? p : static_cast<T*>(it->second);
@@ -61,15 +62,15 @@ struct CopyMap {
 };
 
 /// Names for enum fields in content; specialise to read enums by name.
-template <class E> struct EnumNames {
-    static constexpr std::array<std::string_view, 0> names{};
-};
+template <class E> struct EnumNames { static constexpr std::array<std::string_view, 0> names{}; };
 
 template <class T, class = void> struct FieldCodec;
 template <class T> void copyField(const T& src, T& dst, const CopyMap& map);
 
 namespace detail {
-inline const char* jsonKind(const nlohmann::json& j) { return j.type_name(); }
+inline const char* jsonKind(const nlohmann::json& j) {
+    return j.type_name();
+}
 [[noreturn]] inline void expected(const char* what, const nlohmann::json& j) {
     throw FieldError(std::string("expected ") + what + ", found " + jsonKind(j));
 }
@@ -88,18 +89,15 @@ Component* findComponentByTypeName(SceneObject& o, std::string_view type);
 
 template <> struct FieldCodec<bool> {
     static void read(const nlohmann::json& j, bool& v, FieldContext&) {
-        if (!j.is_boolean())
-            detail::expected("a boolean", j);
+        if (!j.is_boolean()) detail::expected("a boolean", j);
         v = j.get<bool>();
     }
     static nlohmann::json write(const bool& v) { return v; }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const nlohmann::json& j, T& v, FieldContext&) {
-        if (!j.is_number_integer())
-            detail::expected("an integer", j);
+        if (!j.is_number_integer()) detail::expected("an integer", j);
         auto x = j.get<long long>();
         if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
             x > static_cast<long long>(std::numeric_limits<T>::max()))
@@ -111,8 +109,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(const nlohmann::json& j, T& v, FieldContext&) {
-        if (!j.is_number())
-            detail::expected("a number", j);
+        if (!j.is_number()) detail::expected("a number", j);
         v = j.get<T>();
     }
     static nlohmann::json write(const T& v) { return v; }
@@ -120,8 +117,7 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_
 
 template <> struct FieldCodec<std::string> {
     static void read(const nlohmann::json& j, std::string& v, FieldContext&) {
-        if (!j.is_string())
-            detail::expected("a string", j);
+        if (!j.is_string()) detail::expected("a string", j);
         v = j.get<std::string>();
     }
     static nlohmann::json write(const std::string& v) { return v; }
@@ -131,11 +127,9 @@ template <int N, class V> struct VecCodec {
     static void read(const nlohmann::json& j, V& v, FieldContext&) {
         if (!j.is_array() || j.size() < (N == 4 ? 3u : static_cast<unsigned>(N)) || j.size() > N)
             throw FieldError("expected an array of " + std::to_string(N) + " numbers");
-        if constexpr (N == 4)
-            v[3] = 1.0f; // colours may leave out alpha
+        if constexpr (N == 4) v[3] = 1.0f; // colours may leave out alpha
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number())
-                throw FieldError("expected a number", "/" + std::to_string(i));
+            if (!j[i].is_number()) throw FieldError("expected a number", "/" + std::to_string(i));
             v[static_cast<int>(i)] = j[i].get<float>();
         }
     }
@@ -170,8 +164,7 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static nlohmann::json write(const E& v) {
         const auto& names = EnumNames<E>::names;
         auto i = static_cast<std::size_t>(v);
-        if (i < names.size())
-            return std::string(names[i]);
+        if (i < names.size()) return std::string(names[i]);
         return static_cast<int>(v);
     }
 };
@@ -183,11 +176,9 @@ template <> struct FieldCodec<LayerMask> {
             return;
         }
         auto one = [&](const nlohmann::json& name, const std::string& where) {
-            if (!name.is_string())
-                throw FieldError("expected a layer name", where);
+            if (!name.is_string()) throw FieldError("expected a layer name", where);
             int i = ctx.layerIndex(name.get<std::string>());
-            if (i < 0)
-                throw FieldError("unknown layer \"" + name.get<std::string>() + "\"", where);
+            if (i < 0) throw FieldError("unknown layer \"" + name.get<std::string>() + "\"", where);
             v.bits |= 1u << i;
         };
         v.bits = 0;
@@ -202,7 +193,8 @@ template <> struct FieldCodec<LayerMask> {
     static nlohmann::json write(const LayerMask& v) { return v.bits; }
 };
 
-/// References: "#id" for an object, "#id/Type" (or "#id" for the first fitting one) for a component, null for none.
+/// References: "#id" for an object, "#id/Type" (or "#id" for the first fitting one) for a component, null for
+/// none.
 template <class T> struct FieldCodec<Ref<T>> {
     static void read(const nlohmann::json& j, Ref<T>& v, FieldContext& ctx) {
         if (j.is_null()) {
@@ -225,8 +217,7 @@ template <class T> struct FieldCodec<Ref<T>> {
                     o = ctx.resolveObject(id);
                 }
         }
-        if (!o)
-            throw FieldError("dangling reference \"#" + text + "\": no object with that id");
+        if (!o) throw FieldError("dangling reference \"#" + text + "\": no object with that id");
         if constexpr (std::is_base_of_v<SceneObject, T>) {
             v.reset(o);
         } else {
@@ -238,8 +229,7 @@ template <class T> struct FieldCodec<Ref<T>> {
         }
     }
     static nlohmann::json write(const Ref<T>& v) {
-        if (!v)
-            return nullptr;
+        if (!v) return nullptr;
         if constexpr (std::is_base_of_v<SceneObject, T>) {
             return "#" + (v->id().empty() ? v->name() : v->id());
         } else {
@@ -252,8 +242,7 @@ template <class T> struct FieldCodec<Ref<T>> {
 
 template <class T> struct FieldCodec<std::vector<T>> {
     static void read(const nlohmann::json& j, std::vector<T>& v, FieldContext& ctx) {
-        if (!j.is_array())
-            detail::expected("an array", j);
+        if (!j.is_array()) detail::expected("an array", j);
         std::vector<T> out(j.size());
         for (std::size_t i = 0; i < j.size(); ++i)
             detail::withPath(std::to_string(i), [&] { FieldCodec<T>::read(j[i], out[i], ctx); });
@@ -272,7 +261,10 @@ template <class T> struct FieldCodec<std::vector<T>> {
     }
 };
 
-template <class T> concept HasCopy = requires(const T& s, T& d, const CopyMap& m) { FieldCodec<T>::copy(s, d, m); };
+template <class T>
+concept HasCopy = requires(const T& s, T& d, const CopyMap& m) {
+    FieldCodec<T>::copy(s, d, m);
+};
 
 /// Copies one field value; references inside a copied tree follow the copy.
 template <class T> void copyField(const T& src, T& dst, const CopyMap& map) {

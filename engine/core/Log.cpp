@@ -6,8 +6,12 @@
 
 namespace tw {
 
-void Log::info(std::string_view text, const SceneObject* context) { write(LogLevel::Info, text, context); }
-void Log::error(std::string_view text, const SceneObject* context) { write(LogLevel::Error, text, context); }
+void Log::info(std::string_view text, const SceneObject* context) {
+    write(LogLevel::Info, text, context);
+}
+void Log::error(std::string_view text, const SceneObject* context) {
+    write(LogLevel::Error, text, context);
+}
 
 void Log::write(LogLevel level, std::string_view text, const SceneObject* context) {
     std::lock_guard lock(mutex_);

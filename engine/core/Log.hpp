@@ -27,7 +27,9 @@ public:
     void write(LogLevel level, std::string_view text, const SceneObject* context);
 
     void setEcho(bool echo) { echo_ = echo; }
-    void addListener(std::function<void(const LogLine&)> listener) { listeners_.push_back(std::move(listener)); }
+    void addListener(std::function<void(const LogLine&)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
 
     /// Every line written so far (kept for tests and the inspector).
     const std::vector<LogLine>& lines() const { return lines_; }

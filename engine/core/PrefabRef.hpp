@@ -29,8 +29,7 @@ template <> struct FieldCodec<PrefabRef> {
             v.path.clear();
             return;
         }
-        if (!j.is_string())
-            detail::expected("a prefab path", j);
+        if (!j.is_string()) detail::expected("a prefab path", j);
         v.path = j.get<std::string>();
     }
     static nlohmann::json write(const PrefabRef& v) { return v.path; }

@@ -23,22 +23,22 @@ struct ProjectSettings {
 
     int layerIndex(std::string_view name) const {
         for (std::size_t i = 0; i < layers.size(); ++i)
-            if (layers[i] == name)
-                return static_cast<int>(i);
+            if (layers[i] == name) return static_cast<int>(i);
         return -1;
     }
     bool layersCollide(int a, int b) const {
         return a >= 0 && b >= 0 && a < 32 && b < 32 && ((collides[static_cast<std::size_t>(a)] >> b) & 1u);
     }
     void setLayersCollide(int a, int b, bool on) {
-        auto set = [on](std::uint32_t& bits, int bit) { bits = on ? bits | (1u << bit) : bits & ~(1u << bit); };
+        auto set = [on](std::uint32_t& bits, int bit) {
+            bits = on ? bits | (1u << bit) : bits & ~(1u << bit);
+        };
         set(collides[static_cast<std::size_t>(a)], b);
         set(collides[static_cast<std::size_t>(b)], a);
     }
     std::string string(std::string_view key, std::string_view fallback = {}) const {
         for (auto& [k, v] : strings)
-            if (k == key)
-                return v;
+            if (k == key) return v;
         return std::string(fallback);
     }
     static std::array<std::uint32_t, 32> allCollide() {

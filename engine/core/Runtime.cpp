@@ -11,11 +11,10 @@ namespace tw {
 Runtime::Runtime() : scene_(std::make_unique<Scene>(*this, "", -1)) {
     scene_->activate();
     log_.addListener([this](const LogLine& line) {
-        if (!trace_.enabled())
-            return;
-        nlohmann::json fields{{"level", line.level == LogLevel::Info ? "info" : "error"}, {"text", line.text}};
-        if (!line.context.empty())
-            fields["object"] = line.context;
+        if (!trace_.enabled()) return;
+        nlohmann::json fields{{"level", line.level == LogLevel::Info ? "info" : "error"},
+                              {"text", line.text}};
+        if (!line.context.empty()) fields["object"] = line.context;
         trace_.emit("log", std::move(fields));
     });
 }
@@ -27,28 +26,26 @@ Runtime::~Runtime() {
 }
 
 SaveStore& Runtime::save() {
-    if (!save_)
-        setSaveStore(SaveStore::inMemory());
+    if (!save_) setSaveStore(SaveStore::inMemory());
     return *save_;
 }
 
 void Runtime::setSaveStore(std::unique_ptr<SaveStore> store) {
     save_ = std::move(store);
     save_->setWriteListener([this](std::string_view key, std::int32_t value) {
-        if (trace_.enabled())
-            trace_.emit("save_write", {{"key", key}, {"value", value}});
+        if (trace_.enabled()) trace_.emit("save_write", {{"key", key}, {"value", value}});
     });
 }
 
-void Runtime::setSceneProvider(std::unique_ptr<SceneProvider> provider) { provider_ = std::move(provider); }
+void Runtime::setSceneProvider(std::unique_ptr<SceneProvider> provider) {
+    provider_ = std::move(provider);
+}
 
 int Runtime::sceneIndex(std::string_view name) const {
-    if (!provider_)
-        return -1;
+    if (!provider_) return -1;
     const auto& names = provider_->sceneNames();
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<int>(i);
+        if (names[i] == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -123,8 +120,7 @@ void copyTree(const SceneObject& src, SceneObject* parent, Scene& scene, CopyMap
     dst.setTag(src.tag());
     dst.setLayer(src.layer());
     dst.setActive(src.activeSelf());
-    if (parent)
-        dst.setParent(parent, false);
+    if (parent) dst.setParent(parent, false);
     dst.transform().setLocalPosition(src.transform().localPosition());
     dst.transform().setLocalRotation(src.transform().localRotation());
     dst.transform().setLocalScale(src.transform().localScale());
@@ -172,8 +168,7 @@ SceneObject* Runtime::instantiate(const PrefabRef& prefab, glm::vec3 position, S
     try {
         const SceneObject& root = prefabs_->prefabRoot(prefab.path);
         SceneObject& copy = copyObject(root, nullptr);
-        if (parent)
-            copy.setParent(parent, true);
+        if (parent) copy.setParent(parent, true);
         copy.transform().setPosition(position);
         return &copy;
     } catch (const std::exception& e) {
@@ -194,20 +189,18 @@ void Runtime::keepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object;
     while (root->parent())
         root = root->parent();
-    if (!keptAcrossLoads(*root))
-        kept_.emplace_back(root);
+    if (!keptAcrossLoads(*root)) kept_.emplace_back(root);
 }
 
 bool Runtime::keptAcrossLoads(const SceneObject& object) const {
-    return std::any_of(kept_.begin(), kept_.end(), [&](const Ref<SceneObject>& r) { return r.get() == &object; });
+    return std::any_of(kept_.begin(), kept_.end(),
+                       [&](const Ref<SceneObject>& r) { return r.get() == &object; });
 }
 
 void Runtime::setTimeScale(float scale) {
-    if (scale < 0)
-        scale = 0;
+    if (scale < 0) scale = 0;
     timeScale_ = scale;
-    if (trace_.enabled())
-        trace_.emit("time_scale", {{"value", scale}});
+    if (trace_.enabled()) trace_.emit("time_scale", {{"value", scale}});
 }
 
 template <class F> void Runtime::forEachActive(F&& f) {
@@ -215,13 +208,11 @@ template <class F> void Runtime::forEachActive(F&& f) {
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
         SceneObject* o = objects[i].get();
-        if (!o->activeInHierarchy())
-            continue;
+        if (!o->activeInHierarchy()) continue;
         const std::size_t m = o->components_.size();
         for (std::size_t j = 0; j < m && j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
-            if (c->enabled_ && c->started_)
-                f(*c);
+            if (c->enabled_ && c->started_) f(*c);
         }
     }
 }
@@ -267,10 +258,8 @@ void Runtime::runFrame(double dt) {
         s->frameLate(*this);
 
     for (const std::string& name : scene_->processRemovals())
-        if (trace_.enabled())
-            trace_.emit("remove", {{"object", name}});
-    if (pendingLoad_)
-        finishLoad();
+        if (trace_.enabled()) trace_.emit("remove", {{"object", name}});
+    if (pendingLoad_) finishLoad();
     for (auto& s : systems_)
         s->frameEnd(*this);
     trace_.flush();
@@ -289,8 +278,7 @@ void Runtime::runFixedStep() {
 }
 
 void Runtime::emitWatchedPoses() {
-    if (watchTags_.empty() || !trace_.enabled())
-        return;
+    if (watchTags_.empty() || !trace_.enabled()) return;
     for (const std::string& tag : watchTags_)
         for (SceneObject* o : scene_->findAllWithTag(tag)) {
             glm::vec3 p = o->transform().position();
@@ -309,8 +297,7 @@ void Runtime::notifyFocus(bool focused) {
 }
 
 void Runtime::requestQuit() {
-    if (!quit_ && trace_.enabled())
-        trace_.emit("quit");
+    if (!quit_ && trace_.enabled()) trace_.emit("quit");
     quit_ = true;
 }
 

@@ -75,7 +75,8 @@ public:
     /// in the log) when the prefab cannot be loaded.
     SceneObject* instantiate(const PrefabRef& prefab, glm::vec3 position, SceneObject* parent = nullptr);
     void setPrefabSource(PrefabSource* source) { prefabs_ = source; }
-    /// The object (a root) survives scene loads, moving into each next scene with its components and sequences.
+    /// The object (a root) survives scene loads, moving into each next scene with its components and
+    /// sequences.
     void keepAcrossLoads(SceneObject& object);
     bool keptAcrossLoads(const SceneObject& object) const;
 
@@ -124,7 +125,9 @@ public:
     /// `pose` events are written after every fixed step for objects with these tags.
     void watchTag(std::string tag) { watchTags_.push_back(std::move(tag)); }
     /// Lets physics report body velocity for `pose` events.
-    void setVelocityProbe(std::function<glm::vec2(const SceneObject&)> probe) { velocityProbe_ = std::move(probe); }
+    void setVelocityProbe(std::function<glm::vec2(const SceneObject&)> probe) {
+        velocityProbe_ = std::move(probe);
+    }
 
     /// Window focus changes are passed to every active component.
     void notifyFocus(bool focused);

@@ -20,55 +20,49 @@ Scene::~Scene() {
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
-    if (parent)
-        o.setParent(parent, false);
+    if (parent) o.setParent(parent, false);
     return o;
 }
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag() == tag && !o->removalPending() && o->activeInHierarchy())
-            return o.get();
+        if (o->tag() == tag && !o->removalPending() && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->tag() == tag && !o->removalPending() && o->activeInHierarchy())
-            out.push_back(o.get());
+        if (o->tag() == tag && !o->removalPending() && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
 SceneObject* Scene::findById(std::string_view id) const {
     for (auto& o : objects_)
-        if (o->id() == id)
-            return o.get();
+        if (o->id() == id) return o.get();
     return nullptr;
 }
 
 SceneObject* Scene::findByName(std::string_view name) const {
     for (auto& o : objects_)
-        if (o->name() == name)
-            return o.get();
+        if (o->name() == name) return o.get();
     return nullptr;
 }
 
-void Scene::holdCallbacks() { ++hold_; }
+void Scene::holdCallbacks() {
+    ++hold_;
+}
 
 void Scene::releaseCallbacks() {
-    if (--hold_ > 0)
-        return;
+    if (--hold_ > 0) return;
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& ref : deferred)
-        if (Component* c = ref.get())
-            deliverCreate(*c);
+        if (Component* c = ref.get()) deliverCreate(*c);
 }
 
 void Scene::componentAttached(Component& c) {
-    if (!live_)
-        return;
+    if (!live_) return;
     if (hold_ > 0) {
         deferred_.emplace_back(&c);
         return;
@@ -77,8 +71,7 @@ void Scene::componentAttached(Component& c) {
 }
 
 void Scene::deliverCreate(Component& c) {
-    if (c.created_)
-        return;
+    if (c.created_) return;
     c.created_ = true;
     c.onCreate();
     c.refreshActive();
@@ -96,8 +89,7 @@ void Scene::activate() {
 }
 
 void Scene::queueStart(Component& c) {
-    if (c.started_ || c.startQueued_)
-        return;
+    if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
 }
@@ -112,8 +104,7 @@ void Scene::runPendingStarts() {
     // Components made by an onStart join the end of the list and start in this same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c)
-            continue;
+        if (!c) continue;
         pendingStart_[i] = nullptr;
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled() || c->object().removalPending())
@@ -125,8 +116,7 @@ void Scene::runPendingStarts() {
 }
 
 void Scene::markForRemoval(SceneObject& o) {
-    if (o.removalPending_)
-        return;
+    if (o.removalPending_) return;
     std::vector<SceneObject*> stack{&o};
     while (!stack.empty()) {
         SceneObject* x = stack.back();
@@ -159,21 +149,19 @@ void Scene::destroyTree(SceneObject& root) {
         }
     for (SceneObject* o : order)
         for (std::size_t j = 0; j < o->components_.size(); ++j)
-            if (o->components_[j]->created_)
-                o->components_[j]->onRemove();
-    if (root.parent_)
-        std::erase(root.parent_->children_, &root);
+            if (o->components_[j]->created_) o->components_[j]->onRemove();
+    if (root.parent_) std::erase(root.parent_->children_, &root);
     root.parent_ = nullptr;
     std::unordered_set<SceneObject*> doomed(order.begin(), order.end());
     // Keep the unique_ptrs alive until they are out of the list so that destructors see a consistent scene.
     std::vector<std::unique_ptr<SceneObject>> dying;
     for (auto& p : objects_)
-        if (doomed.count(p.get()))
-            dying.push_back(std::move(p));
+        if (doomed.count(p.get())) dying.push_back(std::move(p));
     std::erase_if(objects_, [](auto& p) { return !p; });
     // Children before parents.
     std::sort(dying.begin(), dying.end(), [&](auto& a, auto& b) {
-        return std::find(order.begin(), order.end(), a.get()) < std::find(order.begin(), order.end(), b.get());
+        return std::find(order.begin(), order.end(), a.get()) <
+               std::find(order.begin(), order.end(), b.get());
     });
     for (auto& d : dying) {
         d->children_.clear();
@@ -189,8 +177,7 @@ std::vector<std::string> Scene::processRemovals() {
         // Only the topmost of each marked tree; its children go with it.
         std::vector<SceneObject*> roots;
         for (SceneObject* o : batch)
-            if (!(o->parent_ && o->parent_->removalPending_))
-                roots.push_back(o);
+            if (!(o->parent_ && o->parent_->removalPending_)) roots.push_back(o);
         for (SceneObject* r : roots) {
             removed.push_back(r->name());
             destroyTree(*r);
@@ -203,8 +190,7 @@ void Scene::tearDown() {
     live_ = false; // no longer the running scene: its objects go without further game calls
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
-        if (!o->parent_)
-            roots.push_back(o.get());
+        if (!o->parent_) roots.push_back(o.get());
     for (SceneObject* r : roots)
         destroyTree(*r);
     objects_.clear();
@@ -217,13 +203,11 @@ std::vector<std::unique_ptr<SceneObject>> Scene::takeTree(SceneObject& root) {
     std::unordered_set<SceneObject*> set(members.begin(), members.end());
     std::vector<std::unique_ptr<SceneObject>> out;
     for (auto& p : objects_)
-        if (set.count(p.get()))
-            out.push_back(std::move(p));
+        if (set.count(p.get())) out.push_back(std::move(p));
     std::erase_if(objects_, [](auto& p) { return !p; });
     for (auto& o : out)
         for (auto& c : o->components_)
-            if (c->startQueued_)
-                forgetComponent(*c);
+            if (c->startQueued_) forgetComponent(*c);
     return out;
 }
 
@@ -231,8 +215,7 @@ void Scene::adoptTree(std::vector<std::unique_ptr<SceneObject>> tree) {
     for (auto& o : tree) {
         o->scene_ = this;
         for (auto& c : o->components_)
-            if (c->created_ && !c->started_ && c->isActiveAndEnabled())
-                queueStart(*c);
+            if (c->created_ && !c->started_ && c->isActiveAndEnabled()) queueStart(*c);
         objects_.push_back(std::move(o));
     }
 }

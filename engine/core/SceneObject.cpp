@@ -18,12 +18,13 @@ SceneObject::~SceneObject() {
         components_.pop_back();
 }
 
-Runtime& SceneObject::runtime() const { return scene_->runtime(); }
+Runtime& SceneObject::runtime() const {
+    return scene_->runtime();
+}
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_)
-            return false;
+        if (!o->active_) return false;
     return true;
 }
 
@@ -40,8 +41,7 @@ void collect(SceneObject& o, std::vector<std::pair<SceneObject*, bool>>& out) {
 void SceneObject::deliverActiveChanges(const std::vector<std::pair<SceneObject*, bool>>& before) {
     for (auto [o, was] : before) {
         bool now = o->activeInHierarchy();
-        if (now == was)
-            continue;
+        if (now == was) continue;
         const auto& comps = o->components();
         for (std::size_t i = 0; i < comps.size(); ++i)
             comps[i]->refreshActive();
@@ -49,8 +49,7 @@ void SceneObject::deliverActiveChanges(const std::vector<std::pair<SceneObject*,
 }
 
 void SceneObject::setActive(bool active) {
-    if (active_ == active)
-        return;
+    if (active_ == active) return;
     std::vector<std::pair<SceneObject*, bool>> before;
     collect(*this, before);
     active_ = active;
@@ -58,18 +57,15 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
-    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this)))
-        return;
+    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
     std::vector<std::pair<SceneObject*, bool>> before;
     collect(*this, before);
     glm::vec3 worldPos = transform_.position();
     glm::quat worldRot = transform_.rotation();
     glm::vec3 worldScale = transform_.lossyScale();
-    if (parent_)
-        std::erase(parent_->children_, this);
+    if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
-    if (parent_)
-        parent_->children_.push_back(this);
+    if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
@@ -83,23 +79,20 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
     for (auto* c : children_)
-        if (c->name_ == name)
-            return c;
+        if (c->name_ == name) return c;
     return nullptr;
 }
 
 bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
     for (const SceneObject* p = parent_; p; p = p->parent_)
-        if (p == &ancestor)
-            return true;
+        if (p == &ancestor) return true;
     return false;
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
-    if (!c.type_)
-        c.type_ = runtime().registry().find(std::type_index(typeid(c)));
+    if (!c.type_) c.type_ = runtime().registry().find(std::type_index(typeid(c)));
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;
@@ -107,21 +100,22 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
 
 void SceneObject::destroyComponent(Component& component) {
     auto owned = [&] {
-        return std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &component; });
+        return std::find_if(components_.begin(), components_.end(),
+                            [&](auto& p) { return p.get() == &component; });
     };
-    if (owned() == components_.end())
-        return;
+    if (owned() == components_.end()) return;
     if (component.enableSent_) {
         component.enableSent_ = false;
         component.onDisable();
     }
-    if (component.created_)
-        component.onRemove();
+    if (component.created_) component.onRemove();
     auto it = owned(); // the hooks may have attached components
     std::unique_ptr<Component> doomed = std::move(*it);
     components_.erase(it);
 }
 
-void SceneObject::remove() { runtime().removeObject(*this); }
+void SceneObject::remove() {
+    runtime().removeObject(*this);
+}
 
 } // namespace tw

@@ -16,7 +16,9 @@ public:
         double resumeAt = 0.0;     // absolute scaled time at which it runs again
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -56,12 +58,18 @@ private:
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept { h.promise().pendingWait = seconds < 0 ? 0 : seconds; }
+    void await_suspend(Sequence::Handle h) const noexcept {
+        h.promise().pendingWait = seconds < 0 ? 0 : seconds;
+    }
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait(double seconds) {
+    return WaitSeconds{seconds};
+}
 /// Suspends until the next frame.
-inline WaitSeconds nextFrame() { return WaitSeconds{0.0}; }
+inline WaitSeconds nextFrame() {
+    return WaitSeconds{0.0};
+}
 
 } // namespace tw

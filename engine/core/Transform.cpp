@@ -9,7 +9,9 @@
 namespace tw {
 
 namespace {
-const Transform* parentTransform(const SceneObject& o) { return o.parent() ? &o.parent()->transform() : nullptr; }
+const Transform* parentTransform(const SceneObject& o) {
+    return o.parent() ? &o.parent()->transform() : nullptr;
+}
 } // namespace
 
 void Transform::setLocalPosition(const glm::vec3& p) {
@@ -53,7 +55,8 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
     const Transform* p = parentTransform(owner_);
-    setLocalPosition(p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(worldPosition, 1.0f)) : worldPosition);
+    setLocalPosition(p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(worldPosition, 1.0f))
+                       : worldPosition);
 }
 
 void Transform::setRotation(const glm::quat& worldRotation) {
@@ -70,7 +73,9 @@ float Transform::angleZ() const {
     return glm::degrees(std::atan2(r.y, r.x));
 }
 
-void Transform::setAngleZ(float degrees) { setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1))); }
+void Transform::setAngleZ(float degrees) {
+    setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+}
 
 void Transform::setLocalAngleZ(float degrees) {
     setLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));

@@ -32,7 +32,9 @@ public:
     void setRotation(const glm::quat& worldRotation);
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
-    glm::vec3 transformPoint(const glm::vec3& local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1)); }
+    glm::vec3 transformPoint(const glm::vec3& local) const {
+        return glm::vec3(worldMatrix() * glm::vec4(local, 1));
+    }
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const {
         return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1));
     }

@@ -80,7 +80,9 @@ void registerInput(Runtime& runtime) {
     runtime.addSystem<InputFrames>(input);
 }
 
-void playInput(Runtime& runtime, InputTimeline timeline) { frames(runtime).play(std::move(timeline)); }
+void playInput(Runtime& runtime, InputTimeline timeline) {
+    frames(runtime).play(std::move(timeline));
+}
 
 void recordInputFile(Runtime& runtime, const std::filesystem::path& file) {
     frames(runtime).record(file);

@@ -24,8 +24,8 @@ struct Box {
 
 void fill(DrawList& list, const Box& b, glm::vec4 color) {
     list.addQuad(ShaderLibrary::kUi, TextureLibrary::kWhite,
-                 {glm::vec3(b.min.x, b.min.y, 0), glm::vec3(b.max.x, b.min.y, 0), glm::vec3(b.max.x, b.max.y, 0),
-                  glm::vec3(b.min.x, b.max.y, 0)},
+                 {glm::vec3(b.min.x, b.min.y, 0), glm::vec3(b.max.x, b.min.y, 0),
+                  glm::vec3(b.max.x, b.max.y, 0), glm::vec3(b.min.x, b.max.y, 0)},
                  {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}, DrawList::pack(color));
 }
 
@@ -39,8 +39,8 @@ void card(DrawList& list, RenderSystem& render, const Box& b, std::string_view l
         const glm::vec2 s(t->size);
         const glm::vec2 at = glm::round((b.min + b.max - s) * 0.5f);
         list.addQuad(ShaderLibrary::kUi, t->texture,
-                     {glm::vec3(at.x, at.y, 0), glm::vec3(at.x + s.x, at.y, 0), glm::vec3(at.x + s.x, at.y + s.y, 0),
-                      glm::vec3(at.x, at.y + s.y, 0)},
+                     {glm::vec3(at.x, at.y, 0), glm::vec3(at.x + s.x, at.y, 0),
+                      glm::vec3(at.x + s.x, at.y + s.y, 0), glm::vec3(at.x, at.y + s.y, 0)},
                      {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)},
                      DrawList::pack({0.15f, 0.15f, 0.17f, 1.0f}));
     }
@@ -55,42 +55,37 @@ bool pressed(std::string_view control, const InputValue& value) {
 } // namespace
 
 AdPlaceholders::~AdPlaceholders() {
-    if (render_)
-        render_->removeLayer(*this);
-    if (input_)
-        input_->removeChangeListener(listener_);
+    if (render_) render_->removeLayer(*this);
+    if (input_) input_->removeChangeListener(listener_);
 }
 
 void AdPlaceholders::frameBegin(Runtime& rt) {
     // The renderer and the input system come up after the services: join them when they are there.
     if (!render_) {
-        if ((render_ = rt.system<RenderSystem>()))
-            render_->addLayer(*this);
+        if ((render_ = rt.system<RenderSystem>())) render_->addLayer(*this);
     }
     if (!input_) {
         if ((input_ = rt.service<InputSystem>()))
-            listener_ = input_->addChangeListener(
-                [this](int, std::string_view control, InputValue value) { clicked_ |= pressed(control, value); });
+            listener_ = input_->addChangeListener([this](int, std::string_view control, InputValue value) {
+                clicked_ |= pressed(control, value);
+            });
     }
 }
 
 void AdPlaceholders::frameEnd(Runtime& rt) {
-    if (clicked_ && ads_.interstitialShowing())
-        ads_.closeInterstitial();
+    if (clicked_ && ads_.interstitialShowing()) ads_.closeInterstitial();
     clicked_ = false;
     ads_.advance(rt.unscaledDeltaTime());
 }
 
 void AdPlaceholders::paint(Runtime&, DrawList& list, glm::ivec2 viewport) {
-    if (!render_)
-        return;
+    if (!render_) return;
     const glm::vec2 screen(viewport);
     const float scale = screen.y / 720.0f;
     const float margin = 8.0f * scale;
     const bool any = ads_.topLeftBanner() || ads_.bottomLeftRectangle() || ads_.bottomRightRectangle() ||
                      ads_.interstitialShowing();
-    if (!any)
-        return;
+    if (!any) return;
     list.beginPass(glm::ortho(0.0f, screen.x, 0.0f, screen.y));
     const glm::vec2 banner = glm::vec2(kBannerWidth, kBannerHeight) * scale;
     const glm::vec2 rect = glm::vec2(kRectangleWidth, kRectangleHeight) * scale;

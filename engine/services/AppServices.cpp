@@ -11,7 +11,9 @@ struct BuiltinAppServices::Worker {
 
 BuiltinAppServices::BuiltinAppServices(int status) : status_(status), worker_(std::make_unique<Worker>()) {}
 
-BuiltinAppServices::~BuiltinAppServices() { wait(); }
+BuiltinAppServices::~BuiltinAppServices() {
+    wait();
+}
 
 void BuiltinAppServices::checkAndFixDependencies(std::function<void(int status)> done) {
     worker_->threads.emplace_back([status = status_, done = std::move(done)] { done(status); });
@@ -19,8 +21,7 @@ void BuiltinAppServices::checkAndFixDependencies(std::function<void(int status)>
 
 void BuiltinAppServices::wait() {
     for (auto& t : worker_->threads)
-        if (t.joinable())
-            t.join();
+        if (t.joinable()) t.join();
     worker_->threads.clear();
 }
 

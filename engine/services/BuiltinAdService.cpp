@@ -5,8 +5,7 @@
 namespace tw {
 
 void BuiltinAdService::record(const char* op) {
-    if (runtime_.trace().enabled())
-        runtime_.trace().emit("ad", {{"op", op}});
+    if (runtime_.trace().enabled()) runtime_.trace().emit("ad", {{"op", op}});
 }
 
 void BuiltinAdService::hideAllBanners() {
@@ -31,8 +30,7 @@ void BuiltinAdService::showInterstitial() {
 }
 
 void BuiltinAdService::advance(double realSeconds) {
-    if (interstitialLeft_ > 0.0)
-        interstitialLeft_ -= realSeconds;
+    if (interstitialLeft_ > 0.0) interstitialLeft_ -= realSeconds;
 }
 
 } // namespace tw

@@ -5,8 +5,8 @@ namespace tw {
 class Runtime;
 
 struct ServiceOptions {
-    bool launchUrls = true;       // false in headless runs: addresses are only recorded
-    bool placeholderAds = false;  // --ads placeholder
+    bool launchUrls = true;      // false in headless runs: addresses are only recorded
+    bool placeholderAds = false; // --ads placeholder
 };
 
 /// Provides the advertising service, the web-address opener and the app-services SDK.

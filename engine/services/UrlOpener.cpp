@@ -34,8 +34,7 @@ bool UrlOpener::allowed(std::string_view url) {
         rest = url.substr(7);
     else
         return false;
-    if (rest.empty() || rest[0] == '/' || rest[0] == '-')
-        return false;
+    if (rest.empty() || rest[0] == '/' || rest[0] == '-') return false;
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
@@ -44,14 +43,13 @@ void UrlOpener::reap() {
 }
 
 bool UrlOpener::open(std::string_view url) {
-    if (runtime_.trace().enabled())
-        runtime_.trace().emit("url_open", {{"url", url}});
+    if (runtime_.trace().enabled()) runtime_.trace().emit("url_open", {{"url", url}});
     if (!allowed(url)) {
-        runtime_.log().error("Refused to open \"" + std::string(url) + "\": only http and https addresses are opened");
+        runtime_.log().error("Refused to open \"" + std::string(url) +
+                             "\": only http and https addresses are opened");
         return false;
     }
-    if (!launch_)
-        return true;
+    if (!launch_) return true;
     reap();
     std::string arg(url);
     char* argv[] = {program_.data(), arg.data(), nullptr};

@@ -10,7 +10,9 @@ void ScrollBackground::describe(Fields<ScrollBackground>& f) {
     f.field("target", &ScrollBackground::target).field("speed", &ScrollBackground::speed);
 }
 
-void ScrollBackground::onStart() { start(DelaySomething3()); }
+void ScrollBackground::onStart() {
+    start(DelaySomething3());
+}
 
 float ScrollBackground::getWidth() const {
     auto* sprite = getComponent<SpriteRenderer>();
@@ -25,26 +27,22 @@ Sequence ScrollBackground::DelaySomething3() {
     co_await wait(0.16);
     Runtime& rt = runtime();
     SceneObject* ball = rt.findWithTag("p");
-    if (!ball)
-        co_return;
+    if (!ball) co_return;
     target = ball->getComponent<Rigidbody2D>();
     initPos = transform().localPosition().x;
 
     // The second tile: a copy that never scrolls by itself, riding along as a child one width to the right.
     SceneObject& copy = rt.copyObject(object());
-    if (auto* own = copy.getComponent<ScrollBackground>())
-        copy.destroyComponent(*own);
+    if (auto* own = copy.getComponent<ScrollBackground>()) copy.destroyComponent(*own);
     copy.setParent(&object(), true);
     const float width = getWidth();
-    if (width < 0.0f)
-        co_return;
+    if (width < 0.0f) co_return;
     copy.transform().setLocalPosition({width, 0.0f, 0.0f});
     thistime = true;
 }
 
 void ScrollBackground::onFixedStep() {
-    if (!thistime || !target)
-        return;
+    if (!thistime || !target) return;
     const float dt = static_cast<float>(runtime().fixedStep());
     const float vx = target->velocity().x;
     translateSelf(-(vx * speed) * dt);

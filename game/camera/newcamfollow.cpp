@@ -12,11 +12,12 @@ void newcamfollow::describe(Fields<newcamfollow>& f) {
         .field("offset", &newcamfollow::offset);
 }
 
-void newcamfollow::onStart() { targetPos = transform().position(); }
+void newcamfollow::onStart() {
+    targetPos = transform().position();
+}
 
 void newcamfollow::onFixedStep() {
-    if (!target)
-        return;
+    if (!target) return;
     const float dt = static_cast<float>(runtime().fixedStep());
     const glm::vec3 p = transform().position();
     const glm::vec3 t = target->transform().position();

@@ -6,17 +6,19 @@
 
 namespace tw {
 
-void Threelifeminus::onTriggerEnter(Collider2D& other) { touched(other); }
+void Threelifeminus::onTriggerEnter(Collider2D& other) {
+    touched(other);
+}
 
-void Threelifeminus::onCollisionBegin(Collider2D& other) { touched(other); }
+void Threelifeminus::onCollisionBegin(Collider2D& other) {
+    touched(other);
+}
 
 void Threelifeminus::touched(Collider2D& other) {
-    if (!other.object().compareTag("p") || firsttime)
-        return;
+    if (!other.object().compareTag("p") || firsttime) return;
     SceneObject* manager = runtime().findWithTag("GameManger");
     GameManger* gm = manager ? manager->getComponent<GameManger>() : nullptr;
-    if (!gm)
-        return;
+    if (!gm) return;
     gm->Die();
     firsttime = true;
 }

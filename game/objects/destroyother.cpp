@@ -10,15 +10,13 @@ void destroyother::describe(Fields<destroyother>& f) {
 }
 
 void destroyother::onTriggerEnter(Collider2D& other) {
-    if (other.object().compareTag("p"))
-        start(DelaySomething5());
+    if (other.object().compareTag("p")) start(DelaySomething5());
 }
 
 Sequence destroyother::DelaySomething5() {
     co_await wait(dealy);
     // A later entry's wait ends without effect once the target is gone.
-    if (myobject)
-        runtime().removeObject(*myobject);
+    if (myobject) runtime().removeObject(*myobject);
 }
 
 } // namespace tw

@@ -5,11 +5,12 @@
 
 namespace tw {
 
-void flaganimationonplayertrigger::onStart() { amin = getComponent<Animator>(); }
+void flaganimationonplayertrigger::onStart() {
+    amin = getComponent<Animator>();
+}
 
 void flaganimationonplayertrigger::onTriggerEnter(Collider2D& other) {
-    if (other.object().compareTag("p") && amin)
-        amin->setEnabled(true);
+    if (other.object().compareTag("p") && amin) amin->setEnabled(true);
 }
 
 } // namespace tw

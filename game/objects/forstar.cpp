@@ -6,11 +6,12 @@
 
 namespace tw {
 
-void forstar::onFrame() { star1 = runtime().save().getInt("star"); }
+void forstar::onFrame() {
+    star1 = runtime().save().getInt("star");
+}
 
 void forstar::onTriggerEnter(Collider2D& other) {
-    if (!other.object().compareTag("p"))
-        return;
+    if (!other.object().compareTag("p")) return;
     // No sound and no redraw of the star bar: the next checkpoint or star award shows it.
     star1 = star1 + 1;
     runtime().save().setInt("star", star1);

@@ -7,15 +7,15 @@
 
 namespace tw {
 
-void forstarpartical::describe(Fields<forstarpartical>& f) { f.field("mytrans", &forstarpartical::mytrans); }
+void forstarpartical::describe(Fields<forstarpartical>& f) {
+    f.field("mytrans", &forstarpartical::mytrans);
+}
 
 void forstarpartical::onTriggerEnter(Collider2D& other) {
-    if (!other.object().compareTag("p"))
-        return;
+    if (!other.object().compareTag("p")) return;
     Runtime& rt = runtime();
     rt.save().setInt("star", rt.save().getInt("star") + 3);
-    if (!mytrans)
-        return;
+    if (!mytrans) return;
     // The effect stays behind on its own; it removes itself when it is done. Its template waits
     // switched off in the scene (so that it does not play, or remove itself, before it is needed).
     SceneObject& effect = rt.copyObject(*mytrans);
@@ -29,12 +29,10 @@ Sequence forstarpartical::DelaySomething1() {
     Runtime& rt = runtime();
     SceneObject* manager = rt.findWithTag("GameManger");
     GameManger* gm = manager ? manager->getComponent<GameManger>() : nullptr;
-    if (!gm)
-        co_return;
+    if (!gm) co_return;
     gm->TotalStarDisplay();
     auto* collider = getComponent<CircleCollider2D>();
-    if (!collider)
-        co_return;
+    if (!collider) co_return;
     collider->setEnabled(!collider->enabled()); // no second pickup
     co_await wait(0.5);
     rt.removeObject(object());

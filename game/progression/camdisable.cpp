@@ -8,8 +8,7 @@ namespace tw {
 void camdisable::onStart() {
     SceneObject* cam = runtime().findWithTag("MainCamera");
     auto* follow = cam ? cam->getComponent<CameraFollow2D>() : nullptr;
-    if (follow)
-        follow->setEnabled(false);
+    if (follow) follow->setEnabled(false);
 }
 
 } // namespace tw

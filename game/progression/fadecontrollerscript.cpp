@@ -8,11 +8,12 @@ void fadecontrollerscript::describe(Fields<fadecontrollerscript>& f) {
     f.operation("fadeout", &fadecontrollerscript::fadeout);
 }
 
-void fadecontrollerscript::onStart() { myanimator = getComponent<Animator>(); }
+void fadecontrollerscript::onStart() {
+    myanimator = getComponent<Animator>();
+}
 
 void fadecontrollerscript::fadeout() {
-    if (myanimator)
-        myanimator->setTrigger("fadeout");
+    if (myanimator) myanimator->setTrigger("fadeout");
 }
 
 } // namespace tw

@@ -9,8 +9,7 @@ namespace tw {
 
 void firebaseintiation::onStart() {
     AppServices* sdk = runtime().service<AppServices>();
-    if (!sdk)
-        return;
+    if (!sdk) return;
     // Runs on the SDK's thread: it touches only the shared slot and the (thread-safe) log.
     sdk->checkAndFixDependencies([slot = app, sdk, &log = runtime().log()](int status) {
         if (status == 0)

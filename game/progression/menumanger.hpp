@@ -21,7 +21,8 @@ public:
     /// Settings (content/settings.json "strings") holding the web addresses the menu opens.
     static constexpr std::string_view kPrivacyPolicySetting = "privacyPolicyUrl";
     static constexpr std::string_view kStorePageSetting = "storePageUrl";
-    static constexpr std::string_view kMoreGamesSettings[3] = {"moreGamesUrl1", "moreGamesUrl2", "moreGamesUrl3"};
+    static constexpr std::string_view kMoreGamesSettings[3] = {"moreGamesUrl1", "moreGamesUrl2",
+                                                               "moreGamesUrl3"};
 
     Ref<SceneObject> object1; // shown once "level14" has been completed
     Ref<SceneObject> object2;

@@ -28,9 +28,13 @@ void myflag::describe(Fields<myflag>& f) {
         .operation("flaging1", &myflag::flaging1);
 }
 
-void myflag::onStart() { start(DelaySomething123()); }
+void myflag::onStart() {
+    start(DelaySomething123());
+}
 
-void myflag::flaging1() { start(DelaySomething1()); }
+void myflag::flaging1() {
+    start(DelaySomething1());
+}
 
 // Arms the flag 0.1 s after the level starts and, after a death past this checkpoint, puts the ball
 // back at "T1" with the stars it had there.
@@ -41,51 +45,43 @@ Sequence myflag::DelaySomething123() {
     fristtime = true;
     if (save.getInt("checkpointvalue") == 0) {
         SceneObject* marker = rt.findWithTag("cc1");
-        if (!marker)
-            co_return;
+        if (!marker) co_return;
         marker->setActive(false);
         save.setInt("star", 0);
     }
     // At 2 the second flag restores the stars, and "cc1" stays as the scene placed it.
     if (save.getInt("checkpointvalue") == 1) {
         SceneObject* marker = rt.findWithTag("cc1");
-        if (!marker)
-            co_return;
+        if (!marker) co_return;
         marker->setActive(true);
         save.setInt("star", save.getInt("counterc1"));
         SceneObject* ball = rt.findWithTag("p");
         SceneObject* respawn = rt.findWithTag("T1");
-        if (!ball || !respawn)
-            co_return;
+        if (!ball || !respawn) co_return;
         ball->transform().setPosition(respawn->transform().position());
         CatControl* cat = ball->getComponent<CatControl>();
-        if (!cat)
-            co_return;
+        if (!cat) co_return;
         cat->smileanimation();
         flaging1();
         GameManger* gm = manager(rt);
-        if (!gm)
-            co_return;
+        if (!gm) co_return;
         gm->playcheckpointsound();
         start(DelaySomething8());
     }
 }
 
 void myflag::onTriggerEnter(Collider2D& other) {
-    if (!other.object().compareTag("p") || !fristtime)
-        return;
+    if (!other.object().compareTag("p") || !fristtime) return;
     Runtime& rt = runtime();
     start(DelaySomething1());
     CatControl* cat = ballControl(rt);
-    if (!cat)
-        return;
+    if (!cat) return;
     cat->smileanimation();
     SaveStore& save = rt.save();
     save.setInt("counterc1", save.getInt("star"));
     save.setInt("checkpointvalue", 1);
     GameManger* gm = manager(rt);
-    if (!gm)
-        return;
+    if (!gm) return;
     gm->playcheckpointsound();
     start(DelaySomething77());
 }
@@ -93,17 +89,14 @@ void myflag::onTriggerEnter(Collider2D& other) {
 Sequence myflag::DelaySomething77() {
     fristtime = false;
     GameManger* gm = manager(runtime());
-    if (!gm)
-        co_return;
+    if (!gm) co_return;
     gm->StarDisplayonly();
     co_await wait(0.8);
-    if (CatControl* cat = ballControl(runtime()))
-        cat->smileanimation();
+    if (CatControl* cat = ballControl(runtime())) cat->smileanimation();
 }
 
 Sequence myflag::DelaySomething8() {
-    if (GameManger* gm = manager(runtime()))
-        gm->StarDisplayonly();
+    if (GameManger* gm = manager(runtime())) gm->StarDisplayonly();
     co_await wait(0.8);
 }
 
@@ -114,11 +107,9 @@ Sequence myflag::DelaySomething1() {
         co_await wait(0.05);
         SceneObject* from = frames[i]->get();
         SceneObject* to = frames[(i + 1) % 5]->get();
-        if (!from)
-            co_return;
+        if (!from) co_return;
         from->setActive(false);
-        if (!to)
-            co_return;
+        if (!to) co_return;
         to->setActive(true);
     }
     start(DelaySomething1());

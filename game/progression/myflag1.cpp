@@ -28,9 +28,13 @@ void myflag1::describe(Fields<myflag1>& f) {
         .operation("flaging1", &myflag1::flaging1);
 }
 
-void myflag1::onStart() { start(DelaySomething123()); }
+void myflag1::onStart() {
+    start(DelaySomething123());
+}
 
-void myflag1::flaging1() { start(DelaySomething1()); }
+void myflag1::flaging1() {
+    start(DelaySomething1());
+}
 
 // Arms the flag 0.1 s after the level starts and, after a death past this checkpoint, puts the ball
 // back at "T2" with the stars it had there.
@@ -43,49 +47,41 @@ Sequence myflag1::DelaySomething123() {
     const int reached = save.getInt("checkpointvalue");
     if (reached == 0 || reached == 1) {
         SceneObject* marker = rt.findWithTag("cc2");
-        if (!marker)
-            co_return;
+        if (!marker) co_return;
         marker->setActive(false);
     }
     if (save.getInt("checkpointvalue") == 2) {
         SceneObject* marker = rt.findWithTag("cc2");
-        if (!marker)
-            co_return;
+        if (!marker) co_return;
         marker->setActive(true);
         save.setInt("star", save.getInt("counterc2"));
         SceneObject* ball = rt.findWithTag("p");
         SceneObject* respawn = rt.findWithTag("T2");
-        if (!ball || !respawn)
-            co_return;
+        if (!ball || !respawn) co_return;
         ball->transform().setPosition(respawn->transform().position());
         CatControl* cat = ball->getComponent<CatControl>();
-        if (!cat)
-            co_return;
+        if (!cat) co_return;
         cat->smileanimation();
         flaging1();
         GameManger* gm = manager(rt);
-        if (!gm)
-            co_return;
+        if (!gm) co_return;
         gm->playcheckpointsound();
         start(DelaySomething8());
     }
 }
 
 void myflag1::onTriggerEnter(Collider2D& other) {
-    if (!other.object().compareTag("p") || !fristtime)
-        return;
+    if (!other.object().compareTag("p") || !fristtime) return;
     Runtime& rt = runtime();
     start(DelaySomething1());
     CatControl* cat = ballControl(rt);
-    if (!cat)
-        return;
+    if (!cat) return;
     cat->smileanimation();
     SaveStore& save = rt.save();
     save.setInt("counterc2", save.getInt("star"));
     save.setInt("checkpointvalue", 2);
     GameManger* gm = manager(rt);
-    if (!gm)
-        return;
+    if (!gm) return;
     gm->playcheckpointsound();
     start(DelaySomething77());
 }
@@ -93,15 +89,13 @@ void myflag1::onTriggerEnter(Collider2D& other) {
 Sequence myflag1::DelaySomething77() {
     fristtime = false;
     GameManger* gm = manager(runtime());
-    if (!gm)
-        co_return;
+    if (!gm) co_return;
     gm->StarDisplayonly();
     co_await wait(0.8);
 }
 
 Sequence myflag1::DelaySomething8() {
-    if (GameManger* gm = manager(runtime()))
-        gm->StarDisplayonly();
+    if (GameManger* gm = manager(runtime())) gm->StarDisplayonly();
     co_await wait(0.8);
 }
 
@@ -112,11 +106,9 @@ Sequence myflag1::DelaySomething1() {
         co_await wait(0.05);
         SceneObject* from = frames[i]->get();
         SceneObject* to = frames[(i + 1) % 5]->get();
-        if (!from)
-            co_return;
+        if (!from) co_return;
         from->setActive(false);
-        if (!to)
-            co_return;
+        if (!to) co_return;
         to->setActive(true);
     }
     start(DelaySomething1());

@@ -7,12 +7,10 @@
 namespace tw {
 
 void mylevelcontrol::onTriggerEnter(Collider2D& other) {
-    if (!other.object().compareTag("p") || thistime)
-        return;
+    if (!other.object().compareTag("p") || thistime) return;
     SceneObject* o = runtime().findWithTag("GameManger");
     GameManger* gm = o ? o->getComponent<GameManger>() : nullptr;
-    if (!gm)
-        return;
+    if (!gm) return;
     gm->levelcomplete();
     thistime = true;
 }

@@ -5,13 +5,14 @@
 
 namespace tw {
 
-void spcontroller::onStart() { start(DelaySomething1()); }
+void spcontroller::onStart() {
+    start(DelaySomething1());
+}
 
 Sequence spcontroller::DelaySomething1() {
     co_await wait(0.8);
     auto* particles = getComponent<ParticleEmitter>();
-    if (!particles)
-        co_return;
+    if (!particles) co_return;
     particles->setEmission(false);
     runtime().removeObject(object());
 }

@@ -49,11 +49,13 @@ TEST(CommandLine, BadArgumentsAndUnknownScenesExitWithTwoAndOneLine) {
              {"--frames", "tumblewick: --frames needs a value\n"},
              {"--frames -3", "tumblewick: --frames expects an integer >= 0, got \"-3\"\n"},
              {"--set-save star", "tumblewick: --set-save expects KEY=VALUE, got \"star\"\n"},
-             {"--set-save star=9999999999", "tumblewick: --set-save value out of the 32-bit range: \"star=9999999999\"\n"},
-             {"--headless --scene nowhere" + db,
-              "tumblewick: error: unknown scene \"nowhere\": not in content/scenes/build.json (see --list-scenes)\n"},
+             {"--set-save star=9999999999",
+              "tumblewick: --set-save value out of the 32-bit range: \"star=9999999999\"\n"},
+             {"--headless --scene nowhere" + db, "tumblewick: error: unknown scene \"nowhere\": not in "
+                                                 "content/scenes/build.json (see --list-scenes)\n"},
              {"--headless --scene ../scenes/demo" + db,
-              "tumblewick: error: unknown scene \"../scenes/demo\": not in content/scenes/build.json (see --list-scenes)\n"},
+              "tumblewick: error: unknown scene \"../scenes/demo\": not in content/scenes/build.json (see "
+              "--list-scenes)\n"},
          }) {
         Result r = run(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
@@ -74,7 +76,8 @@ TEST(CommandLine, HelpVersionAndSceneList) {
 TEST(CommandLine, SetSaveIsKeptAcrossRunsAndPrintedAsJson) {
     TempDir tmp;
     const std::string db = (tmp.path / "save.db").string();
-    Result first = run("--headless --scene demo --frames 2 --save-db " + db + " --set-save level3=1 --set-save star=-4");
+    Result first =
+        run("--headless --scene demo --frames 2 --save-db " + db + " --set-save level3=1 --set-save star=-4");
     ASSERT_EQ(first.code, 0) << first.out;
     Result second = run("--headless --scene demo --frames 1 --save-db " + db + " --print-save 2>/dev/null");
     ASSERT_EQ(second.code, 0) << second.out;
@@ -86,8 +89,8 @@ TEST(CommandLine, SetSaveIsKeptAcrossRunsAndPrintedAsJson) {
 TEST(CommandLine, TraceLinesStartWithFrameTimeAndEvent) {
     TempDir tmp;
     const auto trace = tmp.path / "t.jsonl";
-    Result r = run("--headless --scene demo --frames 40 --save-db " + (tmp.path / "s.db").string() + " --trace " +
-                   trace.string() + " --watch p --set-save star=2");
+    Result r = run("--headless --scene demo --frames 40 --save-db " + (tmp.path / "s.db").string() +
+                   " --trace " + trace.string() + " --watch p --set-save star=2");
     ASSERT_EQ(r.code, 0) << r.out;
     std::ifstream in(trace);
     std::string line;

@@ -5,8 +5,8 @@
 
 namespace {
 
-using tw::test::LevelRun;
 using nlohmann::json;
+using tw::test::LevelRun;
 
 bool inSceneList(const std::string& scene) {
     std::ifstream in(std::filesystem::path(TW_CONTENT_DIR) / "scenes" / "build.json");
@@ -21,8 +21,8 @@ TEST(LevelReplay, EachShippedTimelineCompletesItsLevel) {
         const char* next;
         int frames;
     };
-    for (auto [scene, level, next, frames] : std::vector<Case>{{"ilevel1", "level1", "ilevel2", 640},
-                                                                {"ilevel2", "level2", "ilevel3", 800}}) {
+    for (auto [scene, level, next, frames] :
+         std::vector<Case>{{"ilevel1", "level1", "ilevel2", 640}, {"ilevel2", "level2", "ilevel3", 800}}) {
         SCOPED_TRACE(scene);
         LevelRun run(scene, scene, std::string(scene) + ".input.json", frames, "--headless");
         ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
@@ -32,7 +32,8 @@ TEST(LevelReplay, EachShippedTimelineCompletesItsLevel) {
         EXPECT_EQ(run.firstFrame([](const json& e) { return e["ev"] == "sound" && e["clip"] == "die"; }), -1)
             << "the timeline gets through without a death";
 
-        // Every star taken shows in "star": one per small star, three per large one, and both kinds are there.
+        // Every star taken shows in "star": one per small star, three per large one, and both kinds are
+        // there.
         int stars = 0;
         for (auto& e : run.of("save_write"))
             if (e["key"] == "star" && e["frame"].get<long long>() < done)
@@ -45,17 +46,20 @@ TEST(LevelReplay, EachShippedTimelineCompletesItsLevel) {
         EXPECT_GE(run.saveFrame("checkpointvalue", 2), 0) << "both checkpoints passed";
 
         // Two seconds after completion: an interstitial, then the next scene of the table.
-        const long long ad = run.firstFrame([](const json& e) { return e["ev"] == "ad" && e["op"] == "interstitial"; });
+        const long long ad =
+            run.firstFrame([](const json& e) { return e["ev"] == "ad" && e["op"] == "interstitial"; });
         EXPECT_EQ(ad, done + 120);
         if (inSceneList(next)) {
-            EXPECT_EQ(run.firstFrame([&](const json& e) { return e["ev"] == "scene_load" && e["name"] == next; }),
-                      done + 120);
+            EXPECT_EQ(
+                run.firstFrame([&](const json& e) { return e["ev"] == "scene_load" && e["name"] == next; }),
+                done + 120);
         } else {
             // Not made yet: the load is asked for and refused with the unknown-scene error.
             EXPECT_GE(run.firstFrame([&](const json& e) {
-                          return e["ev"] == "log" && e["level"] == "error" &&
-                                 e["text"].get<std::string>().find("\"" + std::string(next) + "\"") != std::string::npos;
-                      }),
+                return e["ev"] == "log" && e["level"] == "error" &&
+                       e["text"].get<std::string>().find("\"" + std::string(next) + "\"") !=
+                           std::string::npos;
+            }),
                       done + 120);
         }
     }
@@ -68,11 +72,11 @@ TEST(LevelReplay, AFallIntoThePitAfterTheFirstCheckpointResumesThereWithItsStars
     ASSERT_GE(reached, 0);
     int counted = -1;
     for (auto& e : run.of("save_write"))
-        if (e["key"] == "counterc1")
-            counted = e["value"];
+        if (e["key"] == "counterc1") counted = e["value"];
     ASSERT_GT(counted, 0);
 
-    const long long died = run.firstFrame([](const json& e) { return e["ev"] == "sound" && e["clip"] == "die"; });
+    const long long died =
+        run.firstFrame([](const json& e) { return e["ev"] == "sound" && e["clip"] == "die"; });
     ASSERT_GT(died, reached);
     auto loads = run.of("scene_load");
     ASSERT_EQ(loads.size(), 2u);
@@ -92,10 +96,10 @@ TEST(LevelReplay, AFallIntoThePitAfterTheFirstCheckpointResumesThereWithItsStars
     ASSERT_GT(restored, reload);
     json pose;
     for (auto& e : run.of("pose"))
-        if (e["tag"] == "p" && e["frame"].get<long long>() > restored + 30)
-            pose = e;
+        if (e["tag"] == "p" && e["frame"].get<long long>() > restored + 30) pose = e;
     ASSERT_FALSE(pose.is_null());
-    EXPECT_NEAR(pose["x"].get<double>(), 22.8, 0.05) << "checkpoint 1 at x 21, its respawn point 1.8 to the right";
+    EXPECT_NEAR(pose["x"].get<double>(), 22.8, 0.05)
+        << "checkpoint 1 at x 21, its respawn point 1.8 to the right";
     EXPECT_NEAR(pose["y"].get<double>(), 1.3, 0.05) << "resting on the hill top";
 }
 

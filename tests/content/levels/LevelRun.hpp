@@ -42,19 +42,19 @@ struct LevelRun {
     std::vector<nlohmann::json> of(const std::string& ev) const {
         std::vector<nlohmann::json> out;
         for (auto& e : events)
-            if (e["ev"] == ev)
-                out.push_back(e);
+            if (e["ev"] == ev) out.push_back(e);
         return out;
     }
     /// Frame of the first event matching `pred`, or -1.
     template <class Pred> long long firstFrame(Pred pred) const {
         for (auto& e : events)
-            if (pred(e))
-                return e["frame"].get<long long>();
+            if (pred(e)) return e["frame"].get<long long>();
         return -1;
     }
     long long saveFrame(const std::string& key, int value) const {
-        return firstFrame([&](const nlohmann::json& e) { return e["ev"] == "save_write" && e["key"] == key && e["value"] == value; });
+        return firstFrame([&](const nlohmann::json& e) {
+            return e["ev"] == "save_write" && e["key"] == key && e["value"] == value;
+        });
     }
     int removed(const std::string& object) const {
         int n = 0;

@@ -24,14 +24,19 @@ double share(const tw::Image& img, int x0, int y0, int x1, int y1, const Pixel& 
 
 const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
 const Pixel gold = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[2] < 90; };
-const Pixel earth = [](const std::uint8_t* p) { return p[0] > 90 && p[0] < 170 && p[1] > 50 && p[1] < 120 && p[2] < 80; };
+const Pixel earth = [](const std::uint8_t* p) {
+    return p[0] > 90 && p[0] < 170 && p[1] > 50 && p[1] < 120 && p[2] < 80;
+};
 const Pixel grass = [](const std::uint8_t* p) { return p[1] > 140 && p[0] < 140 && p[2] < 120; };
 
 TEST(LevelShot, Level1MidRunShowsGroundBallStarsHeartsAndTheStarBar) {
     // Frame 132: just after the first large star, with the bar part-filled.
-    LevelRun run("shot", "ilevel1", "ilevel1.input.json", 132,
-                 "--screenshot \"" + (std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "shot" / "ilevel1.png").string() +
-                     "\" --at-frame 132");
+    LevelRun run(
+        "shot", "ilevel1", "ilevel1.input.json", 132,
+        "--screenshot \"" +
+            (std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "shot" / "ilevel1.png")
+                .string() +
+            "\" --at-frame 132");
     ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
     const tw::Image img = tw::TextureLibrary::loadImage((run.dir / "ilevel1.png").string());
     ASSERT_EQ(img.width, 1280);
@@ -46,7 +51,8 @@ TEST(LevelShot, Level1MidRunShowsGroundBallStarsHeartsAndTheStarBar) {
     const double ppu = 720.0 / 12.0;
     const int bx = static_cast<int>(640 + (ball["x"].get<double>() - camera["x"].get<double>()) * ppu);
     const int by = static_cast<int>(360 - (ball["y"].get<double>() - camera["y"].get<double>()) * ppu);
-    EXPECT_GT(share(img, bx - 20, by - 20, bx + 20, by + 20, red), 0.4) << "the red ball at " << bx << "," << by;
+    EXPECT_GT(share(img, bx - 20, by - 20, bx + 20, by + 20, red), 0.4)
+        << "the red ball at " << bx << "," << by;
 
     EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";
     EXPECT_GT(share(img, 470, 35, 650, 65, gold), 0.3) << "the filled part of the star bar";

@@ -43,15 +43,15 @@ TEST_F(CoreFixture, RemovalHappensAtFrameEndWithDisableThenRemove) {
     struct Remover : Component {
         Ref<SceneObject> victim;
         void onFrame() override {
-            if (victim)
-                victim->remove();
+            if (victim) victim->remove();
         }
     };
     auto& rem = rt.createObject("remover").addComponent<Remover>();
     rem.victim.reset(&parent);
     frame(); // remover starts and removes in its onFrame; the victims still got this frame's calls
     EXPECT_FALSE(childRef) << "children go with their parent";
-    std::vector<std::string> expected{"p:step", "c:step", "p:frame", "c:frame", "c:disable", "p:disable", "c:remove", "p:remove"};
+    std::vector<std::string> expected{"p:step",    "c:step",    "p:frame",  "c:frame",
+                                      "c:disable", "p:disable", "c:remove", "p:remove"};
     EXPECT_EQ(journal(), expected);
     EXPECT_EQ(rt.scene().objects().size(), 1u);
 }
@@ -87,8 +87,7 @@ TEST_F(CoreFixture, ObjectsMadeDuringAStepStartBeforeTheirFirstStep) {
     struct Spawner : Component {
         bool done = false;
         void onFixedStep() override {
-            if (done)
-                return;
+            if (done) return;
             done = true;
             auto& r = runtime().createObject("spawned").addComponent<Recorder>();
             r.label = "s";
@@ -97,7 +96,9 @@ TEST_F(CoreFixture, ObjectsMadeDuringAStepStartBeforeTheirFirstStep) {
     rt.createObject("spawner").addComponent<Spawner>();
     for (int i = 0; i < 4; ++i)
         frame();
-    auto at = [&](const std::string& e) { return std::find(journal().begin(), journal().end(), e) - journal().begin(); };
+    auto at = [&](const std::string& e) {
+        return std::find(journal().begin(), journal().end(), e) - journal().begin();
+    };
     const auto n = static_cast<long>(journal().size());
     ASSERT_LT(at("s:start"), n);
     ASSERT_LT(at("s:step"), n);

@@ -15,7 +15,9 @@ struct Case {
 
 class ContentErrors : public ::testing::TestWithParam<Case> {};
 
-std::string obj(const std::string& inner) { return R"({"version": 1, "objects": [)" + inner + "]}"; }
+std::string obj(const std::string& inner) {
+    return R"({"version": 1, "objects": [)" + inner + "]}";
+}
 
 TEST_P(ContentErrors, NameFilePathAndProblem) {
     tw::test::TempContent content;
@@ -39,31 +41,36 @@ INSTANTIATE_TEST_SUITE_P(
     Loader, ContentErrors,
     ::testing::Values(
         Case{"malformed JSON", R"({"version": 1, "objects": [)",
-             F + "/: malformed JSON: parse error at line 1, column 28: syntax error while parsing value - unexpected end of input; expected '[', '{', "
+             F + "/: malformed JSON: parse error at line 1, column 28: syntax error while parsing value - "
+                 "unexpected end of input; expected '[', '{', "
                  "or a literal"},
         Case{"no version", R"({"objects": []})", F + "/version: missing \"version\""},
         Case{"unknown component type", obj(R"({"id": "a", "components": [{"type": "Nope"}]})"),
              F + "/objects/0/components/0/type: unknown component type \"Nope\""},
         Case{"unknown field", obj(R"({"id": "a", "components": [{"type": "Recorder", "nosuch": 1}]})"),
              F + "/objects/0/components/0/nosuch: unknown field \"nosuch\" of Recorder"},
-        Case{"field of the wrong type", obj(R"({"id": "a", "components": [{"type": "Recorder", "number": "x"}]})"),
+        Case{"field of the wrong type",
+             obj(R"({"id": "a", "components": [{"type": "Recorder", "number": "x"}]})"),
              F + "/objects/0/components/0/number: expected an integer, found string"},
-        Case{"wrong element in a list", obj(R"({"id": "a", "components": [{"type": "Recorder", "list": [1, 2.5]}]})"),
+        Case{"wrong element in a list",
+             obj(R"({"id": "a", "components": [{"type": "Recorder", "list": [1, 2.5]}]})"),
              F + "/objects/0/components/0/list/1: expected an integer, found number"},
-        Case{"dangling reference", obj(R"({"id": "a", "components": [{"type": "Recorder", "buddy": "#ghost"}]})"),
+        Case{"dangling reference",
+             obj(R"({"id": "a", "components": [{"type": "Recorder", "buddy": "#ghost"}]})"),
              F + "/objects/0/components/0/buddy: dangling reference \"#ghost\": no object with that id"},
         Case{"dangling parent", obj(R"({"id": "a"}, {"id": "b", "parent": "#zz"})"),
              F + "/objects/1/parent: dangling reference \"#zz\": no object with that id"},
         Case{"unknown prefab", obj(R"({"id": "a", "prefab": "prefabs/none.prefab.json"})"),
              F + "/objects/0/prefab: unknown prefab \"prefabs/none.prefab.json\""},
         Case{"duplicate id", obj(R"({"id": "a"}, {"id": "a"})"), F + "/objects/1/id: duplicate id \"a\""},
-        Case{"unknown layer", obj(R"({"id": "a", "layer": "Lava"})"), F + "/objects/0/layer: unknown layer \"Lava\""},
-        Case{"misspelt key", obj(R"({"id": "a", "compnents": []})"), F + "/objects/0/compnents: unknown key \"compnents\""}),
+        Case{"unknown layer", obj(R"({"id": "a", "layer": "Lava"})"),
+             F + "/objects/0/layer: unknown layer \"Lava\""},
+        Case{"misspelt key", obj(R"({"id": "a", "compnents": []})"),
+             F + "/objects/0/compnents: unknown key \"compnents\""}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
 
@@ -75,7 +82,8 @@ TEST(ContentErrorsOther, SceneListProblemsNameTheListFile) {
         ContentLibrary lib(rt, content.dir());
         FAIL();
     } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()), "scenes/build.json: /scenes/1: a scene name is a plain name, not a path");
+        EXPECT_EQ(std::string(e.what()),
+                  "scenes/build.json: /scenes/1: a scene name is a plain name, not a path");
     }
 }
 

@@ -14,7 +14,8 @@ class TempContent {
 public:
     TempContent() {
         std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("tw-content-" + std::to_string(rd()) + std::to_string(rd()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tw-content-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "prefabs");
     }

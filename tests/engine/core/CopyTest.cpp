@@ -21,8 +21,8 @@ TEST(Copy, CopiesFieldsChildrenAndRemapsInnerReferences) {
     rr.number = 7;
     rr.speed = 2.5f;
     rr.list = {1, 2, 3};
-    rr.buddy.reset(&child);  // inside the tree: follows the copy
-    rr.peer.reset(&cr);      // inside the tree: follows the copy
+    rr.buddy.reset(&child);   // inside the tree: follows the copy
+    rr.peer.reset(&cr);       // inside the tree: follows the copy
     cr.buddy.reset(&outside); // outside the tree: kept
 
     Recorder::journal().clear();

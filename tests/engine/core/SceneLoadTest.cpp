@@ -106,7 +106,8 @@ TEST(SceneLoadErrors, ABrokenSceneLeavesTheRunningOneUntouched) {
     rt.registry().add<Recorder>("Recorder");
     content.write("scenes/build.json", R"({"version": 1, "scenes": ["good", "bad"]})");
     content.write("scenes/good.scene.json", R"({"version": 1, "objects": [{"id": "x"}]})");
-    content.write("scenes/bad.scene.json", R"({"version": 1, "objects": [{"id": "y", "components": [{"type": "Nope"}]}]})");
+    content.write("scenes/bad.scene.json",
+                  R"({"version": 1, "objects": [{"id": "y", "components": [{"type": "Nope"}]}]})");
     rt.setSceneProvider(std::make_unique<ContentLibrary>(rt, content.dir()));
     rt.loadSceneNow(0);
     rt.log().setEcho(false);

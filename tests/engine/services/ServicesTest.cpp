@@ -55,7 +55,8 @@ TEST(UrlOpener, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
     Runtime rt;
     rt.trace().captureInMemory();
     rt.log().setEcho(false);
-    const std::string url = "https://tumblewick.example/x;touch${IFS}" + (tmp.path / "pwned").string() + "&y=`id`";
+    const std::string url =
+        "https://tumblewick.example/x;touch${IFS}" + (tmp.path / "pwned").string() + "&y=`id`";
     {
         UrlOpener opener(rt, script.string(), true);
         EXPECT_TRUE(opener.open(url));
@@ -95,17 +96,19 @@ TEST(Ads, EveryCallIsATraceEventAndPlaceholdersFollow) {
     ads->showBottomRightRectangle();
     ads->showInterstitial();
     auto* builtin = rt.service<BuiltinAdService>();
-    EXPECT_TRUE(builtin->topLeftBanner() && builtin->bottomLeftRectangle() && builtin->bottomRightRectangle());
+    EXPECT_TRUE(builtin->topLeftBanner() && builtin->bottomLeftRectangle() &&
+                builtin->bottomRightRectangle());
     EXPECT_TRUE(builtin->interstitialShowing());
     builtin->advance(2.1);
     EXPECT_FALSE(builtin->interstitialShowing());
     ads->hideAllBanners();
-    EXPECT_FALSE(builtin->topLeftBanner() || builtin->bottomLeftRectangle() || builtin->bottomRightRectangle());
+    EXPECT_FALSE(builtin->topLeftBanner() || builtin->bottomLeftRectangle() ||
+                 builtin->bottomRightRectangle());
     std::vector<std::string> ops;
     for (auto& e : rt.trace().events())
         ops.push_back(e["op"]);
-    EXPECT_EQ(ops, (std::vector<std::string>{"banner_top_left", "rectangle_bottom_left", "rectangle_bottom_right",
-                                             "interstitial", "hide_banners"}));
+    EXPECT_EQ(ops, (std::vector<std::string>{"banner_top_left", "rectangle_bottom_left",
+                                             "rectangle_bottom_right", "interstitial", "hide_banners"}));
 }
 
 TEST(AppServices, TheCheckCompletesOnAnotherThreadWithTheConfiguredStatus) {

@@ -5,8 +5,8 @@
 #include "engine/render/DebugDraw.hpp"
 #include "engine/render/DebugShapeSource.hpp"
 #include "engine/save/SaveStore.hpp"
-#include "engine/ui/ImGuiLayer.hpp"
 #include "engine/ui/DebugOverlay.hpp"
+#include "engine/ui/ImGuiLayer.hpp"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

@@ -117,8 +117,7 @@ TEST(Pickups, ALargeStarIsTakenOnceForThreeStarsWithItsEffectLeftBehind) {
     EXPECT_FALSE(level.on<CircleCollider2D>("bigstar").enabled());
     SceneObject* effect = nullptr;
     for (auto& o : level.rt.scene().objects())
-        if (o->name() == "sparkle" && o->activeSelf())
-            effect = o.get();
+        if (o->name() == "sparkle" && o->activeSelf()) effect = o.get();
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(level.on<forstarpartical>("bigstar").mytrans.get(), effect);
     EXPECT_EQ(glm::vec2(effect->transform().position()), glm::vec2(40, 0));

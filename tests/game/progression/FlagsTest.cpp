@@ -25,7 +25,8 @@ struct Flags : LevelRig {
     Flags() {
         registerProgression(rt);
         extras = [](Scene& s) {
-            auto flag = [&](const char* name, auto* kind, const char* marker, const char* respawn, glm::vec3 at) {
+            auto flag = [&](const char* name, auto* kind, const char* marker, const char* respawn,
+                            glm::vec3 at) {
                 using Kind = std::remove_pointer_t<decltype(kind)>;
                 SceneObject& pole = s.createObject(name);
                 pole.transform().setPosition(at - glm::vec3(2, 2, 0));
@@ -33,7 +34,8 @@ struct Flags : LevelRig {
                 auto& f = pole.addComponent<Kind>();
                 Ref<SceneObject>* frames[] = {&f.f1, &f.f2, &f.f3, &f.f4, &f.f5};
                 for (int i = 0; i < 5; ++i) {
-                    SceneObject& frame = s.createObject(std::string(name) + "-f" + std::to_string(i + 1), &pole);
+                    SceneObject& frame =
+                        s.createObject(std::string(name) + "-f" + std::to_string(i + 1), &pole);
                     frame.setActive(i == 0);
                     *frames[i] = &frame;
                 }
@@ -188,8 +190,7 @@ TEST(Flags, AReachedFlagWavesOneFrameEveryTwentiethOfASecond) {
     auto shownFrame = [&] {
         std::string s;
         for (int i = 1; i <= 5; ++i)
-            if (level.shown(("flag1-f" + std::to_string(i)).c_str()))
-                s += std::to_string(i);
+            if (level.shown(("flag1-f" + std::to_string(i)).c_str())) s += std::to_string(i);
         return s;
     };
     std::string seen;
@@ -208,7 +209,8 @@ TEST(Flags, TheFinishCompletesTheLevelOnce) {
     level.run(0.5);
     level.touch("finish");
     EXPECT_EQ(level.sounds(), Strings{"complete"});
-    EXPECT_EQ(level.events("save_write", "key"), (Strings{"level1", "counterc1", "counterc2", "checkpointvalue", "star"}));
+    EXPECT_EQ(level.events("save_write", "key"),
+              (Strings{"level1", "counterc1", "counterc2", "checkpointvalue", "star"}));
     level.run(1.6);
     EXPECT_EQ(level.loads(), Strings{"ilevel2"});
 }

@@ -100,7 +100,8 @@ TEST(firebaseintiation, KeepsTheAppOrLogsOneLineWithTheStatus) {
         bool app;
         std::vector<std::string> errors;
     };
-    for (const Case& c : std::vector<Case>{{0, true, {}}, {3, false, {"Could not resolve all Firebase dependencies: 3"}}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, true, {}}, {3, false, {"Could not resolve all Firebase dependencies: 3"}}}) {
         SCOPED_TRACE(c.status);
         Runtime rt;
         rt.log().setEcho(false);
@@ -113,8 +114,7 @@ TEST(firebaseintiation, KeepsTheAppOrLogsOneLineWithTheStatus) {
         EXPECT_EQ(start.appInstance() != nullptr, c.app);
         std::vector<std::string> errors;
         for (auto& line : rt.log().lines())
-            if (line.level == LogLevel::Error)
-                errors.push_back(line.text);
+            if (line.level == LogLevel::Error) errors.push_back(line.text);
         EXPECT_EQ(errors, c.errors);
     }
 }

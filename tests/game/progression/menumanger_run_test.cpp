@@ -24,7 +24,8 @@ namespace {
 struct Scratch {
     std::filesystem::path dir;
     Scratch() {
-        dir = std::filesystem::temp_directory_path() / ("tw-menurun-" + std::to_string(std::random_device{}()));
+        dir =
+            std::filesystem::temp_directory_path() / ("tw-menurun-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
     }
     ~Scratch() { std::filesystem::remove_all(dir); }
@@ -39,12 +40,10 @@ public:
         framesInScene = 0;
     }
     void frameEnd(Runtime& rt) override {
-        if (rt.scene().name() != "ilevel1" || ++framesInScene != 10 || !skins.empty())
-            return;
+        if (rt.scene().name() != "ilevel1" || ++framesInScene != 10 || !skins.empty()) return;
         SceneObject* ball = rt.findWithTag("p");
         CatControl* cat = ball ? ball->getComponent<CatControl>() : nullptr;
-        if (!cat)
-            return;
+        if (!cat) return;
         for (auto* skin : {&cat->player1, &cat->player2, &cat->player3, &cat->player4})
             skins.push_back(*skin && (*skin)->activeSelf());
     }
@@ -103,21 +102,29 @@ TEST(MenuScene, TheShippedButtonsAreWiredToTheirOperations) {
         SceneObject* ball = rt.scene().findById("ball" + std::to_string(k));
         ASSERT_NE(ball, nullptr);
         ASSERT_NE(ball->getComponent<UiButton>(), nullptr);
-        EXPECT_EQ(ops(*ball->getComponent<UiButton>()), (std::vector<std::string>{"hideall", "my" + std::to_string(k)}));
+        EXPECT_EQ(ops(*ball->getComponent<UiButton>()),
+                  (std::vector<std::string>{"hideall", "my" + std::to_string(k)}));
         EXPECT_TRUE(*markers[k - 1]);
     }
     for (auto [id, op] : std::vector<std::pair<std::string, std::string>>{
-             {"playbutton", "playbuttonfun"}, {"nextbutton", "charatolevels"},
-             {"charabackbutton", "backfromcharaselection"}, {"levelbackbutton", "backfromlevelseletiontocharaselection"},
-             {"ppbutton", "pp"}, {"ratebutton", "myreview"}, {"moregames1", "chatp1"}, {"moregames2", "chatp2"},
-             {"moregames3", "chatp3"}, {"quitbutton", "quit"}}) {
+             {"playbutton", "playbuttonfun"},
+             {"nextbutton", "charatolevels"},
+             {"charabackbutton", "backfromcharaselection"},
+             {"levelbackbutton", "backfromlevelseletiontocharaselection"},
+             {"ppbutton", "pp"},
+             {"ratebutton", "myreview"},
+             {"moregames1", "chatp1"},
+             {"moregames2", "chatp2"},
+             {"moregames3", "chatp3"},
+             {"quitbutton", "quit"}}) {
         SceneObject* b = rt.scene().findById(id);
         ASSERT_TRUE(b && b->getComponent<UiButton>()) << id;
         EXPECT_EQ(ops(*b->getComponent<UiButton>()), std::vector<std::string>{op}) << id;
     }
     // The panels as the menu opens: the start screen alone; the music objects assigned.
     EXPECT_TRUE(menu->startmenu->activeSelf());
-    for (auto* hidden : {&menu->charaterselection, &menu->levelselection, &menu->loading, &menu->object1, &menu->object2})
+    for (auto* hidden :
+         {&menu->charaterselection, &menu->levelselection, &menu->loading, &menu->object1, &menu->object2})
         EXPECT_FALSE((*hidden)->activeSelf());
     EXPECT_TRUE(menu->gameplaymusic && menu->gameplaymusic->compareTag("gpmusic"));
     EXPECT_TRUE(menu->menumusic1);
@@ -137,7 +144,8 @@ TEST(MenuScene, TheEndOfAWorldLeadsBackToTheMenu) {
 
 TEST(MenuRun, BallThreeThenFiveDeathsInTheFirstLevelEndBackOnTheMenuWithANewRun) {
     Scratch s;
-    // Play, the third ball, on to the levels, level 1; then hold right: the ball rolls into the pit every time.
+    // Play, the third ball, on to the levels, level 1; then hold right: the ball rolls into the pit every
+    // time.
     std::ofstream(s.path("run.json")) << R"({"events": [
         {"frame": 10, "click": "#playbutton"}, {"frame": 220, "click": "#ball3"}, {"frame": 230, "click": "#nextbutton"},
         {"frame": 420, "click": "#levelbutton1"}, {"frame": 480, "control": "<Keyboard>/rightArrow", "value": 1}]})";
@@ -149,7 +157,7 @@ TEST(MenuRun, BallThreeThenFiveDeathsInTheFirstLevelEndBackOnTheMenuWithANewRun)
     std::ostringstream out;
     ASSERT_EQ(app.run(out), 0);
 
-    const std::vector<std::string> expected{"menutesting", "ilevel1", "ilevel1", "ilevel1",
+    const std::vector<std::string> expected{"menutesting", "ilevel1", "ilevel1",    "ilevel1",
                                             "ilevel1",     "ilevel1", "menutesting"};
     EXPECT_EQ(probe.scenes, expected);
     EXPECT_NE(out.str().find("Scenes: menutesting ilevel1 ilevel1 ilevel1 ilevel1 ilevel1 menutesting\n"),

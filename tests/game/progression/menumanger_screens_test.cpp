@@ -17,7 +17,8 @@ namespace {
 struct Scratch {
     std::filesystem::path dir;
     Scratch() {
-        dir = std::filesystem::temp_directory_path() / ("tw-menushot-" + std::to_string(std::random_device{}()));
+        dir = std::filesystem::temp_directory_path() /
+              ("tw-menushot-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
     }
     ~Scratch() { std::filesystem::remove_all(dir); }
@@ -37,8 +38,10 @@ Image shoot(const Scratch& s, const std::string& name, int frame, const std::str
     std::ofstream(s.path("walk.json")) << kWalk;
     const std::string file = (kShots / (name + ".png")).string();
     std::filesystem::remove(file);
-    const std::string input = extra.find("--scene") == std::string::npos ? " --input " + s.path("walk.json") : "";
-    const std::string cmd = std::string(TW_TUMBLEWICK_EXE) + input + " --screenshot " + file + " --at-frame " + std::to_string(frame) + " --save-db " + s.path(name + ".db") +
+    const std::string input =
+        extra.find("--scene") == std::string::npos ? " --input " + s.path("walk.json") : "";
+    const std::string cmd = std::string(TW_TUMBLEWICK_EXE) + input + " --screenshot " + file +
+                            " --at-frame " + std::to_string(frame) + " --save-db " + s.path(name + ".db") +
                             " " + extra + " > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return TextureLibrary::loadImage(file);
@@ -56,12 +59,24 @@ std::string show(Rgb c) {
     o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
     return o.str();
 }
-bool green(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
-bool yellow(Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140; }
-bool purple(Rgb c) { return c.b > c.g + 60 && c.r > c.g + 40; }
-bool grey(Rgb c) { return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 25 && c.r > 90 && c.r < 190; }
-bool white(Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }
-bool dim(Rgb c) { return c.r + c.g + c.b < 3 * 110; }
+bool green(Rgb c) {
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}
+bool yellow(Rgb c) {
+    return c.r > 200 && c.g > 170 && c.b < 140;
+}
+bool purple(Rgb c) {
+    return c.b > c.g + 60 && c.r > c.g + 40;
+}
+bool grey(Rgb c) {
+    return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 25 && c.r > 90 && c.r < 190;
+}
+bool white(Rgb c) {
+    return c.r > 220 && c.g > 220 && c.b > 220;
+}
+bool dim(Rgb c) {
+    return c.r + c.g + c.b < 3 * 110;
+}
 double brightness(const Image& img) {
     double sum = 0;
     int n = 0;
@@ -73,7 +88,8 @@ double brightness(const Image& img) {
     return sum / n;
 }
 
-#define EXPECT_COLOUR(pred, img, x, y) EXPECT_TRUE(pred(at(img, x, y))) << #pred " at " << x << "," << y << ": " << show(at(img, x, y))
+#define EXPECT_COLOUR(pred, img, x, y)                                                                       \
+    EXPECT_TRUE(pred(at(img, x, y))) << #pred " at " << x << "," << y << ": " << show(at(img, x, y))
 
 TEST(MenuScreens, StartScreen) {
     Scratch s;
@@ -91,16 +107,17 @@ TEST(MenuScreens, LoadingScreen) {
     EXPECT_COLOUR(white, img, 640, 270); // the spinner's lead dot
     EXPECT_COLOUR(grey, img, 20, 600);   // the rectangle banners, only while loading
     EXPECT_COLOUR(grey, img, 1260, 600);
-    EXPECT_COLOUR(dim, img, 640, 100);   // the dimmed loading screen covers the sky
+    EXPECT_COLOUR(dim, img, 640, 100); // the dimmed loading screen covers the sky
 }
 
 TEST(MenuScreens, BallSelectionWithTheThirdBallChosen) {
     Scratch s;
     const Image img = shoot(s, "menu_balls", 225, "--ads placeholder");
-    EXPECT_COLOUR(green, img, 20, 600); // the banners went with the loading screen
+    EXPECT_COLOUR(green, img, 20, 600);   // the banners went with the loading screen
     EXPECT_COLOUR(purple, img, 790, 330); // the third ball shows skin slot 4
     EXPECT_COLOUR(yellow, img, 790, 218); // its marker ring
-    EXPECT_FALSE(yellow(at(img, 190, 218))) << "the first ball's marker is hidden: " << show(at(img, 190, 218));
+    EXPECT_FALSE(yellow(at(img, 190, 218)))
+        << "the first ball's marker is hidden: " << show(at(img, 190, 218));
 }
 
 TEST(MenuScreens, LevelSelectionShowsLockedAndUnlockedLevels) {

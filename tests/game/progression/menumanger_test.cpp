@@ -134,15 +134,13 @@ struct MenuFixture : ::testing::Test {
     std::vector<std::string> adOps() const {
         std::vector<std::string> ops;
         for (auto& e : rt.trace().events())
-            if (e["ev"] == "ad")
-                ops.push_back(e["op"]);
+            if (e["ev"] == "ad") ops.push_back(e["op"]);
         return ops;
     }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
         for (auto& l : rt.log().lines())
-            if (l.level == LogLevel::Error)
-                out.push_back(l.text);
+            if (l.level == LogLevel::Error) out.push_back(l.text);
         return out;
     }
     int shownMarkers() const {
@@ -158,7 +156,7 @@ struct MenuFixture : ::testing::Test {
 struct StartCase {
     const char* name;
     std::map<std::string, int> keys;
-    std::set<int> open;  // indexes 1 … 30 expected interactable with their look shown
+    std::set<int> open; // indexes 1 … 30 expected interactable with their look shown
     bool onLevelSelection;
 };
 
@@ -175,13 +173,27 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
         all["level" + std::to_string(k)] = 1;
     const std::vector<StartCase> cases{
         {"fresh install", {}, placed, false},
-        {"levels 1-13", {{"level1", 1}, {"level2", 1}, {"level3", 1}, {"level4", 1}, {"level5", 1},
-                         {"level6", 1}, {"level7", 1}, {"level8", 1}, {"level9", 1}, {"level10", 1},
-                         {"level11", 1}, {"level12", 1}, {"level13", 1}},
-         range(1, 18), false},
+        {"levels 1-13",
+         {{"level1", 1},
+          {"level2", 1},
+          {"level3", 1},
+          {"level4", 1},
+          {"level5", 1},
+          {"level6", 1},
+          {"level7", 1},
+          {"level8", 1},
+          {"level9", 1},
+          {"level10", 1},
+          {"level11", 1},
+          {"level12", 1},
+          {"level13", 1}},
+         range(1, 18),
+         false},
         {"level14", {{"level14", 1}}, {}, true},
-        {"level14 with 15-18", {{"level14", 1}, {"level15", 1}, {"level16", 1}, {"level17", 1}, {"level18", 1}},
-         {}, true},
+        {"level14 with 15-18",
+         {{"level14", 1}, {"level15", 1}, {"level16", 1}, {"level17", 1}, {"level18", 1}},
+         {},
+         true},
         {"level15 alone", {{"level15", 1}}, placed, false},
         {"level16 alone", {{"level16", 1}}, {14, 15, 17, 18}, false},
         {"level30", {{"level30", 1}}, range(14, 18, {30}), false},
@@ -193,9 +205,12 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
         // Each case gets a fresh scene and store, with a previous run's keys left behind.
         rt.setSaveStore(SaveStore::inMemory());
         reenter();
-        for (auto [key, value] : std::map<std::string, int>{
-                 {"star", 9}, {"counterc1", 4}, {"counterc2", 6}, {"checkpointvalue", 2}, {"totallives", 0},
-                 {"selection", 2}})
+        for (auto [key, value] : std::map<std::string, int>{{"star", 9},
+                                                            {"counterc1", 4},
+                                                            {"counterc2", 6},
+                                                            {"checkpointvalue", 2},
+                                                            {"totallives", 0},
+                                                            {"selection", 2}})
             rt.save().setInt(key, value);
         for (auto& [key, value] : c.keys)
             rt.save().setInt(key, value);
@@ -203,9 +218,12 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
         build();
         rt.runFrame(kFrame);
 
-        for (auto [key, value] : std::map<std::string, int>{
-                 {"star", 0}, {"counterc1", 0}, {"counterc2", 0}, {"checkpointvalue", 0}, {"totallives", 5},
-                 {"selection", 1}})
+        for (auto [key, value] : std::map<std::string, int>{{"star", 0},
+                                                            {"counterc1", 0},
+                                                            {"counterc2", 0},
+                                                            {"checkpointvalue", 0},
+                                                            {"totallives", 5},
+                                                            {"selection", 1}})
             EXPECT_EQ(rt.save().getInt(key), value) << key;
         EXPECT_FALSE(rt.system<AudioSystem>()->listener().paused());
         for (int k = 1; k <= 30; ++k) {
@@ -276,8 +294,8 @@ TEST_F(MenuFixture, PlayShowsTheLoadingScreenForThreePointThreeSecondsThenTheBal
     menu->playbuttonfun();
     EXPECT_FALSE(startmenu->activeSelf());
     EXPECT_TRUE(loading->activeSelf());
-    EXPECT_EQ(adOps(), (std::vector<std::string>{"hide_banners", "rectangle_bottom_left",
-                                                 "rectangle_bottom_right"}));
+    EXPECT_EQ(adOps(),
+              (std::vector<std::string>{"hide_banners", "rectangle_bottom_left", "rectangle_bottom_right"}));
     runSeconds(3.25);
     EXPECT_TRUE(loading->activeSelf());
     EXPECT_FALSE(charaterselection->activeSelf());
@@ -335,7 +353,8 @@ TEST_F(MenuFixture, EachBallWritesItsCodeAndLeavesExactlyItsMarkerShown) {
         int marker;
     };
     // The ball buttons call hideall and then their own operation.
-    for (const Pick& p : std::vector<Pick>{{"my2", 3, 1}, {"my3", 2, 2}, {"my1", 1, 0}, {"my4", 4, 3}, {"my3", 2, 2}}) {
+    for (const Pick& p :
+         std::vector<Pick>{{"my2", 3, 1}, {"my3", 2, 2}, {"my1", 1, 0}, {"my4", 4, 3}, {"my3", 2, 2}}) {
         SCOPED_TRACE(p.op);
         ASSERT_TRUE(ComponentRegistry::call(*menu, "hideall"));
         ASSERT_TRUE(ComponentRegistry::call(*menu, p.op));
@@ -386,8 +405,7 @@ TEST_F(MenuFixture, ALevelThatIsNotInTheSceneListIsLoggedAndTheMenuStays) {
 std::vector<std::string> urlsOpened(const Runtime& rt) {
     std::vector<std::string> urls;
     for (auto& e : rt.trace().events())
-        if (e["ev"] == "url_open")
-            urls.push_back(e["url"]);
+        if (e["ev"] == "url_open") urls.push_back(e["url"]);
     return urls;
 }
 
@@ -411,13 +429,15 @@ TEST_F(MenuFixture, TheFivePagesOpenTheShippedAddresses) {
 }
 
 TEST_F(MenuFixture, OnlyWebAddressesReachTheOpenerAndAsASingleArgument) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tw-menu-" + std::to_string(std::random_device{}()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tw-menu-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     const auto script = dir / "fake-open";
     const auto out = dir / "args";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" << out.string() << "'\n";
     chmod(script.c_str(), 0755);
-    const std::string tricky = "https://tumblewick.example/rate?x=1;touch${IFS}" + (dir / "pwned").string() + "&y=`id`";
+    const std::string tricky =
+        "https://tumblewick.example/rate?x=1;touch${IFS}" + (dir / "pwned").string() + "&y=`id`";
     rt.settings().strings = {{"privacyPolicyUrl", "file:///etc/passwd"},
                              {"storePageUrl", tricky},
                              {"moreGamesUrl1", "javascript:alert(1)"},

@@ -35,12 +35,12 @@ namespace tw::test {
 class CodeScenes : public SceneProvider {
 public:
     using Builder = std::function<void(Scene&)>;
-    CodeScenes(std::vector<std::string> names, Builder level) : names_(std::move(names)), level_(std::move(level)) {}
+    CodeScenes(std::vector<std::string> names, Builder level)
+        : names_(std::move(names)), level_(std::move(level)) {}
     const std::vector<std::string>& sceneNames() const override { return names_; }
     std::unique_ptr<Scene> build(Runtime& rt, int index) override {
         auto scene = std::make_unique<Scene>(rt, names_.at(static_cast<std::size_t>(index)), index);
-        if (scene->name() != "menutesting")
-            level_(*scene);
+        if (scene->name() != "menutesting") level_(*scene);
         return scene;
     }
 
@@ -61,8 +61,7 @@ struct LevelRig {
     explicit LevelRig(bool withPhysics = false) : physics(withPhysics) {
         rt.log().setEcho(false);
         rt.trace().captureInMemory();
-        if (physics)
-            registerPhysics2D(rt);
+        if (physics) registerPhysics2D(rt);
         registerAudio(rt);
         rt.system<AudioSystem>()->setHeadless(true);
         registerAnim(rt);
@@ -73,7 +72,8 @@ struct LevelRig {
     }
 
     /// Makes the scene list and loads `first` ("ilevel1" unless told).
-    void start(std::vector<std::string> names = {"menutesting", "ilevel1", "ilevel2"}, std::string first = "ilevel1") {
+    void start(std::vector<std::string> names = {"menutesting", "ilevel1", "ilevel2"},
+               std::string first = "ilevel1") {
         rt.setSceneProvider(std::make_unique<CodeScenes>(names, [this](Scene& s) { buildLevel(s); }));
         rt.loadSceneNow(rt.sceneIndex(first));
     }
@@ -132,8 +132,7 @@ struct LevelRig {
         gm.star = {"sounds/star"};
         gm.complete = {"sounds/complete"};
         gm.checkpointfx = {"sounds/checkpoint"};
-        if (extras)
-            extras(s);
+        if (extras) extras(s);
     }
 
     // Frames of 1/60 s; `seconds` of game time while the time scale is 1.

@@ -1,4 +1,5 @@
 // The advertising placeholders drawn over the game with --ads placeholder.
+#include "engine/services/AdPlaceholders.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputModule.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -6,7 +7,6 @@
 #include "engine/render/RenderModule.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/TextureLibrary.hpp"
-#include "engine/services/AdPlaceholders.hpp"
 #include "engine/services/BuiltinAdService.hpp"
 #include "engine/services/ServicesModule.hpp"
 
@@ -27,7 +27,8 @@ struct Placeholders : ::testing::Test {
         registerRender(rt);
         registerServices(rt, ServiceOptions{false, true});
         ads = rt.service<BuiltinAdService>();
-        render = &rt.addSystem<RenderSystem>(*rt.service<TextureLibrary>(), &rt.log()); // as the rendered loop does
+        render = &rt.addSystem<RenderSystem>(*rt.service<TextureLibrary>(),
+                                             &rt.log()); // as the rendered loop does
         rt.runFrame(1.0 / 60.0);
     }
     /// Quads drawn in the placeholders' pass of a 1280 × 720 frame (none when nothing shows).
@@ -36,8 +37,7 @@ struct Placeholders : ::testing::Test {
         std::vector<std::pair<glm::vec2, glm::vec2>> out;
         const int pass = static_cast<int>(list.passes().size()) - 1;
         for (auto& c : list.commands()) {
-            if (c.pass != pass || c.mesh || pass < 1)
-                continue;
+            if (c.pass != pass || c.mesh || pass < 1) continue;
             for (std::uint32_t i = c.first; i < c.first + c.count; i += 6) {
                 glm::vec2 lo(1e9f), hi(-1e9f);
                 for (std::uint32_t k = 0; k < 6; ++k) {
@@ -52,8 +52,7 @@ struct Placeholders : ::testing::Test {
     }
     bool covers(glm::vec2 point) {
         for (auto& [lo, hi] : boxes())
-            if (point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y)
-                return true;
+            if (point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y) return true;
         return false;
     }
 };

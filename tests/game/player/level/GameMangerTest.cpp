@@ -177,8 +177,8 @@ TEST(GameManger, FiveDeathsAfterTheMenuEndInTheMenu) {
     }
     EXPECT_EQ(level.key("totallives"), 0);
     EXPECT_EQ(level.rt.scene().name(), "menutesting");
-    EXPECT_EQ(ads, (Strings{"1:interstitial", "1:hide_banners", "2:hide_banners", "3:interstitial", "3:hide_banners",
-                            "4:hide_banners", "5:hide_banners"}));
+    EXPECT_EQ(ads, (Strings{"1:interstitial", "1:hide_banners", "2:hide_banners", "3:interstitial",
+                            "3:hide_banners", "4:hide_banners", "5:hide_banners"}));
 }
 
 TEST(GameManger, ALevelEnteredWithNoAttemptsLeftGoesToTheMenuOnItsFirstDeath) {
@@ -216,7 +216,8 @@ TEST(GameManger, TheStarBarShowsAFifteenthOfTheStarsAndIsFullFromSixteen) {
         float fill;
     };
     Level level;
-    for (auto [stars, fill] : std::vector<Case>{{0, 0.0f}, {1, 0.0666f}, {15, 15 * 0.0666f}, {16, 1.0f}, {40, 1.0f}}) {
+    for (auto [stars, fill] :
+         std::vector<Case>{{0, 0.0f}, {1, 0.0666f}, {15, 15 * 0.0666f}, {16, 1.0f}, {40, 1.0f}}) {
         level.save().setInt("star", stars);
         level.gm().StarDisplayonly();
         EXPECT_FLOAT_EQ(level.fill(), fill) << stars;
@@ -233,7 +234,8 @@ TEST(GameManger, CompletionWritesAtOnceAndLoadsTheNextLevelTwoSecondsLater) {
     level.clearTrace();
     level.gm().levelcomplete();
     // Everything is written before the fade starts, in this order.
-    EXPECT_EQ(level.events("save_write", "key"), (Strings{"level1", "counterc1", "counterc2", "checkpointvalue", "star"}));
+    EXPECT_EQ(level.events("save_write", "key"),
+              (Strings{"level1", "counterc1", "counterc2", "checkpointvalue", "star"}));
     for (const char* k : {"counterc1", "counterc2", "checkpointvalue", "star"})
         EXPECT_EQ(level.key(k), 0) << k;
     EXPECT_EQ(level.key("level1"), 1);

@@ -30,7 +30,8 @@ TEST(UIManager1, StartHidesThePauseMenu) {
 TEST(UIManager1, PauseStopsTimeAndSoundAndResumeBringsThemBack) {
     Level level;
     level.panel().pauseit();
-    EXPECT_EQ(level.ads(), (Strings{"banner_top_left", "rectangle_bottom_left", "rectangle_bottom_right", "interstitial"}));
+    EXPECT_EQ(level.ads(), (Strings{"banner_top_left", "rectangle_bottom_left", "rectangle_bottom_right",
+                                    "interstitial"}));
     EXPECT_TRUE(level.shown("onpausemenu"));
     EXPECT_FALSE(level.shown("onpause"));
     EXPECT_TRUE(level.ear().paused());
@@ -140,7 +141,8 @@ TEST(UIManager1, RestartOnDieReloadsWhileAttemptsAreLeft) {
         int attempts;
         const char* loads;
     };
-    for (auto [attempts, loads] : std::vector<Case>{{2, "ilevel1"}, {1, "ilevel1"}, {0, "menutesting"}, {-1, "menutesting"}}) {
+    for (auto [attempts, loads] :
+         std::vector<Case>{{2, "ilevel1"}, {1, "ilevel1"}, {0, "menutesting"}, {-1, "menutesting"}}) {
         SCOPED_TRACE(attempts);
         Level level;
         level.save().setInt("checkpointvalue", 1);
