@@ -1,6 +1,8 @@
 // The level manager: hearts, deaths, stars and completion, on a level scene built in code.
 #include "../../support/LevelRig.hpp"
 
+#include "game/player/LivesBallIcon.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -289,6 +291,38 @@ TEST(GameManger, NextSceneTableRowByRow) {
     }
     for (const char* none : {"level36", "level0", "level48", "level01", "Level1", "level1 ", "ilevel1", ""})
         EXPECT_EQ(GameManger::nextSceneAfter(none), "") << none;
+}
+
+// The lives badge shows the chosen ball: "selection" codes map to skin slots as the ball's own.
+TEST(LivesBallIcon, ShowsTheLookOfTheChosenBall) {
+    struct Case {
+        int selection;
+        std::vector<bool> shown;
+    };
+    for (const Case& c : std::vector<Case>{{1, {true, false, false, false}},
+                                           {3, {false, true, false, false}},
+                                           {4, {false, false, true, false}},
+                                           {2, {false, false, false, true}},
+                                           {0, {true, false, false, false}}}) { // no choice: as placed
+        SCOPED_TRACE(c.selection);
+        LevelRig rig;
+        rig.extras = [](Scene& s) {
+            SceneObject& icon = s.createObject("livesicon");
+            auto& look = icon.addComponent<LivesBallIcon>();
+            for (int i = 1; i <= 4; ++i) {
+                SceneObject& skin = s.createObject("livesball" + std::to_string(i), &icon);
+                skin.setActive(i == 1);
+                look.skins.emplace_back(&skin);
+            }
+        };
+        rig.save().setInt("selection", c.selection);
+        rig.start();
+        rig.frame();
+        std::vector<bool> shown;
+        for (int i = 1; i <= 4; ++i)
+            shown.push_back(rig.shown(("livesball" + std::to_string(i)).c_str()));
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 } // namespace
