@@ -252,6 +252,34 @@ TEST(GameManger, CompletionWritesAtOnceAndLoadsTheNextLevelTwoSecondsLater) {
     EXPECT_EQ(level.loads(), Strings{"ilevel2"});
 }
 
+// The finish counts the level's stars up on the bar, from empty, within the first second; the
+// keys are cleared at once all the same.
+TEST(GameManger, CompletionCountsTheStarsUpOnTheBar) {
+    struct Case {
+        int stars;
+        float end;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0.0f}, {6, 6 * 0.0666f}, {20, 1.0f}}) {
+        SCOPED_TRACE(c.stars);
+        Level level;
+        level.save().setInt("star", c.stars);
+        level.gm().StarDisplayonly();
+        level.gm().levelcomplete();
+        EXPECT_EQ(level.key("star"), 0);
+        EXPECT_FLOAT_EQ(level.fill(), 0.0f) << "the count starts from empty";
+        std::vector<float> seen;
+        for (int i = 0; i < 60; ++i) { // one second
+            level.frame();
+            if (seen.empty() || seen.back() != level.fill()) seen.push_back(level.fill());
+        }
+        EXPECT_FLOAT_EQ(std::min(level.fill(), 1.0f), c.end);
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(std::min(c.stars, 16) + 1)) << "one step per star";
+        level.run(1.1);
+        EXPECT_EQ(level.loads(), Strings{"ilevel2"});
+        EXPECT_EQ(level.sounds(), Strings{"complete"}) << "the count is silent";
+    }
+}
+
 TEST(GameManger, CompletionLoadsTheSceneOfTheNextSceneTable) {
     struct Case {
         const char* level;
