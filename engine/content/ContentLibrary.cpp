@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -378,6 +379,24 @@ ContentLibrary::ContentLibrary(Runtime& runtime, std::filesystem::path contentRo
             throw ContentError(label, idx("/scenes", i), "scene \"" + name + "\" listed twice");
         names_.push_back(name);
     }
+    helpers_.assign(names_.size(), false);
+    if (doc.contains("helpers")) {
+        if (!doc["helpers"].is_array())
+            throw ContentError(label, "/helpers", "expected an array of scene names");
+        for (std::size_t i = 0; i < doc["helpers"].size(); ++i) {
+            const json& n = doc["helpers"][i];
+            const auto at =
+                n.is_string() ? std::find(names_.begin(), names_.end(), n.get<std::string>()) : names_.end();
+            if (at == names_.end())
+                throw ContentError(label, idx("/helpers", i), "expected the name of a scene in /scenes");
+            helpers_[static_cast<std::size_t>(at - names_.begin())] = true;
+        }
+    }
+}
+
+bool ContentLibrary::isHelperScene(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < helpers_.size() &&
+           helpers_[static_cast<std::size_t>(index)];
 }
 
 ContentLibrary::~ContentLibrary() = default;

@@ -30,6 +30,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
     const std::vector<std::string>& sceneNames() const override { return names_; }
     std::unique_ptr<Scene> build(Runtime& runtime, int index) override;
+    bool isHelperScene(int index) const override;
     const SceneObject& prefabRoot(const std::string& path) override;
 
     /// Builds a scene from any scene file (tests and tools); `name` and `index` label it.
@@ -49,6 +50,7 @@ private:
     Runtime& runtime_;
     std::filesystem::path root_;
     std::vector<std::string> names_;
+    std::vector<bool> helpers_; // by build index: listed under "helpers" in build.json
     std::map<std::string, std::unique_ptr<Template>> prefabs_;
 };
 
