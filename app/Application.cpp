@@ -120,6 +120,10 @@ void Application::setUp() {
         rt.save().setInt(k, v);
 }
 
+void Application::start() {
+    if (firstScene_) runtime_->setScene(std::move(firstScene_));
+}
+
 int Application::run(std::ostream& out) {
     Runtime& rt = *runtime_;
     if (options_.listScenes) {
@@ -129,7 +133,7 @@ int Application::run(std::ostream& out) {
         return 0;
     }
     auto& report = rt.addSystem<RunReport>();
-    rt.setScene(std::move(firstScene_));
+    start();
 
     std::optional<long long> limit = options_.frames;
     if (options_.seconds) limit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);

@@ -19,6 +19,8 @@ public:
     explicit Application(const CommandLine& options);
     ~Application();
 
+    /// Starts the first scene (run() does it when nobody has); for tests that drive the frames.
+    void start();
     /// Runs until the frame/second limit or a quit; returns the exit code.
     int run(std::ostream& out);
 

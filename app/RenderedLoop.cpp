@@ -191,6 +191,9 @@ bool RenderedLoop::open(std::string* error) {
         m.rt.provide<DebugShapeSource>(std::make_unique<PhysicsShapes>(m.rt));
     if (InputSystem* input = m.rt.service<InputSystem>()) {
         m.sdlInput = std::make_unique<SdlInput>(*input);
+        // The player's own controller mappings come on top of SDL's; a bad line is skipped.
+        if (std::string note = SdlInput::addMappingsFromFile(SdlInput::userMappingFile()); !note.empty())
+            m.rt.log().info(note);
         const glm::ivec2 s = m.window->size();
         m.sdlInput->setWindowSize(s.x, s.y);
     }
