@@ -1,0 +1,80 @@
+"""The first world's levels 6 to 14, and the routes that draft their timelines.
+
+Each function builds one level and returns it with its route (see pilot.py). Run make.py to write
+the scene files.
+"""
+
+from levelgen import Level
+
+R, L, S = ("right",), ("left",), ("stop",)
+
+
+G = ("until", "ground")
+
+
+def J(n=6):
+    return ("jump", n)
+
+
+def X(x, limit=1500):
+    """Wait until the ball has passed x going right."""
+    return ("until", "x>", x, limit)
+
+
+def XL(x, limit=1500):
+    """Wait until the ball has passed x going left."""
+    return ("until", "x<", x, limit)
+
+
+def W(frames):
+    return ("wait", frames)
+
+
+def level6():
+    v = Level("ilevel6", "level6",
+              "Level 6: gaps. Pits that widen from four units to ten, a step up, a ledge above the middle "
+              "with a large star for a jump off the block below it, a bridge that crumbles behind the ball "
+              "and a pair of short hops at the end.", xmax=326)
+    v.startwall(38)
+    v.stars(6, 12, 0.9, 3)
+    v.pit(38, 42)
+    v.arc(37.5, 44.5, 1, 2.6, 3)
+    v.ground("after the first gap: a low hump", [(42, 0), (52, 0), (54, 1), (58, 1), (60, 0), (66, 0)])
+    v.pit(66, 72)
+    v.arc(65, 74, 1, 2.8, 3)
+    v.ground("a step too high to roll up", [(72, 0), (78, 0), (78, 1.5), (96, 1.5)])
+    v.pit(96, 104)
+    v.ground("the middle: a block to jump on, with the ledge of the large star above",
+             [(104, 1.5), (114, 1.5), (114, 3), (122, 3), (122, 1.5), (146, 1.5)])
+    v.checkpoint1(106, 1.5)
+    v.ledge(129, 5.5, 8, "the ledge, reached from the block")
+    v.bigstar(128, 7.2)
+    v.pit(146, 155)
+    v.arc(145.5, 156, 2.5, 2.8, 3)
+    v.ground("a long slope down", [(155, 1.5), (164, 1.5), (170, 0), (180, 0)])
+    v.pit(180, 190)
+    v.ground("the run-up to the crumbling bridge", [(190, 0), (220, 0)])
+    v.checkpoint2(198)
+    v.stars(205, 213, 0.9, 3)
+    planks = [v.ledge(221.5 + 3 * i, 0, 3) for i in range(4)]
+    for i, p in enumerate(planks):
+        v.crumble(p, 219, 0, 0.5 + 0.25 * i)
+    v.pit(220, 232)
+    v.ground("stairs up, three steps to jump, and the drop to the hops",
+             [(232, 0), (240, 0), (240, 1.5), (248, 1.5), (248, 3), (256, 3), (256, 4.5), (266, 4.5),
+              (270, 0), (280, 0)])
+    v.stars(250, 254, 3.9, 2)
+    v.star(261, 5.4)
+    v.pit(280, 285)
+    v.ground("the island between the hops", [(285, 0), (298, 0)])
+    v.pit(298, 303)
+    v.bigstar(300.5, 3.6)
+    v.endwall(303)
+    v.finish(316)
+    route = [R, X(36.6), J(), X(64.6), J(), X(76.4), J(), X(94.6), J(),
+             X(106), J(), X(120.4), J(), X(144.4), J(), X(178.6), J(),
+             X(238.4), J(), X(246.4), J(), X(254.4), J(), X(278.4), J(), X(296.6), J(), X(317)]
+    return v, route
+
+
+LEVELS = [level6]
