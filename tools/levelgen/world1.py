@@ -77,4 +77,43 @@ def level6():
     return v, route
 
 
-LEVELS = [level6]
+def level7():
+    v = Level("ilevel7", "level7",
+              "Level 7: patrols. One sliding cube on open ground to learn the jump over it, a rolling cube "
+              "that a timer circle defeats ahead of the ball, a pair of sliders, a slider on an island between "
+              "two pits, a roller in a dip, and a row of three sliders to bounce along for a large star.",
+              xmax=370)
+    v.startwall(142)
+    v.stars(6, 12, 0.9, 3)
+    v.slider(52, 48, 56)
+    v.arc(45, 59, 1, 2.8, 4)
+    v.roller(73, 70, timer=78)
+    v.stars(78, 86, 0.9, 3)
+    v.checkpoint1(100)
+    v.slider(115, 112, 118)
+    v.slider(131, 128, 134)
+    v.pit(142, 148)
+    v.ground("the island of the guarded slider", [(148, 0), (166, 0)])
+    v.slider(157, 153, 161)
+    v.bigstar(157, 5.2)
+    v.pit(166, 172)
+    v.ground("a dip where a roller rolls to and fro", [(172, 0), (186, 0), (192, -2), (204, -2), (210, 0), (230, 0)])
+    v.roller(198, 193.5, right=202.5, y=-2)
+    v.arc(186, 210, 0, 3.4, 5)
+    v.checkpoint2(222)
+    v.ground("the row of three and the run to the finish",
+             [(230, 0), (340, 0), (340, 1.5), (346, 1.5), (346, 3), (356, 3), (356, 12), (360, 12)], name="Ground7")
+    for x in (248, 256, 264):
+        v.slider(x, x - 2.5, x + 2.5)
+    v.bigstar(256, 6.5)
+    v.stars(276, 290, 0.9, 4)
+    v.slider(302, 298, 306)
+    v.roller(316, 313, timer=321)
+    v.stars(326, 334, 0.9, 3)
+    v.finish(351, 3)
+    route = [R, X(43.5), J(), X(64), J(), X(106.5), J(), X(122.8), J(), X(140.4), J(), X(164.4), J(), X(184), J(),
+             X(240), J(), X(252), J(), X(292), J(), X(338.2), J(), X(344.2), J(), X(352)]
+    return v, route
+
+
+LEVELS = [level6, level7]
