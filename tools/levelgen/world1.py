@@ -116,4 +116,45 @@ def level7():
     return v, route
 
 
-LEVELS = [level6, level7]
+def level8():
+    v = Level("ilevel8", "level8",
+              "Level 8: launch pads. A flat pad throws the ball straight up through a column of stars, a tilted "
+              "one up a cliff, a steeper one across a wide pit, a pad at the foot of a shaft that throws harder "
+              "at every bounce until the ball clears the wall, and a pad on an island over the last pit.",
+              xmax=300, ymax=26)
+    v.startwall(56)
+    v.stars(4, 10, 0.9, 3)
+    v.pad(25, 0, 3200)
+    v.stars(26.2, 27.6, (3.6, 5.6), 3)
+    v.pad(59, 0, 4800, rotation=-20)
+    v.ground("the cliff the tilted pad reaches", [(64, 6), (110, 6)], bottom=-12)
+    v.ground("the foot of the cliff", [(56, 0), (64, 0)])
+    v.checkpoint1(76, 6)
+    v.stars(84, 92, 6.9, 3)
+    v.pad(105, 6, 4900, rotation=-40)
+    v.pit(110, 128)
+    v.arc(112, 126, 8, 3, 4)
+    v.ground("the far side of the pit, up to the shaft", [(128, 6), (156, 6)])
+    v.ground("the floor of the shaft", [(156, 0), (157.8, 0)])
+    v.pad(156.9, 0, 3000, inc=800)
+    v.ground("the wall the rising bounces clear, and the high ground beyond",
+             [(157.8, 12), (200, 12), (214, 0), (232, 0)])
+    v.star(157, 10)
+    v.star(157, 13)
+    v.checkpoint2(172, 12)
+    v.pad(182, 12, 3600)
+    v.bigstar(184, 19.5)
+    v.pit(232, 264)
+    v.ground("the island in the pit", [(244, 0), (250, 0)], bottom=-6)
+    v.pad(229, 0, 4300, rotation=-38)
+    v.pad(248.5, 0, 4300, rotation=-38)
+    v.star(240, 6)
+    v.star(256, 6)
+    v.endwall(264)
+    v.stars(268, 274, 0.9, 3)
+    v.finish(280)
+    route = [R, X(155), S, ("until", "y>", 13.2), R, X(281)]
+    return v, route
+
+
+LEVELS = [level6, level7, level8]
