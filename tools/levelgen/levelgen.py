@@ -179,6 +179,10 @@ class Level:
         """A pressure plate at (x, y) and the door it holds open, dx, dy away."""
         return self._door("platedoor", x, y, dx, dy, rise, "lock")
 
+    def doorway(self, x, y):
+        """A wall from two units above y up out of reach, so that the door at x closes the gap below."""
+        return self.block("the wall over a doorway", x - 0.25, x + 0.25, y + 2, y + 16)
+
     def box(self, x, y):
         return self.prefab("box", x, y + 0.45, stem="crate")
 

@@ -157,4 +157,55 @@ def level8():
     return v, route
 
 
-LEVELS = [level6, level7, level8]
+def level9():
+    v = Level("ilevel9", "level9",
+              "Level 9: plates and switches. A pressure plate holds its door open only while the ball waits on "
+              "it; a crate pushed against a step holds the next one for good; a one-shot switch on a ledge that "
+              "a pad reaches opens the gate further on; then two plates in a row, their doors closer and "
+              "quicker to close.", xmax=250)
+    v.startwall(80)
+    v.stars(5, 11, 0.9, 3)
+    v.platedoor(28, 0, 3, rise=3)
+    v.doorway(31, 0)
+    v.stars(34, 38, 0.9, 3)
+    v.box(48, 0)
+    v.platedoor(58.2, 0, 6, dy=1.2, rise=3)
+    v.ground("the step the crate stops against, and the ground to the pad", [(59, 1.2), (92, 1.2)],
+             bottom=-12)
+    v.doorway(64.2, 1.2)
+    v.checkpoint1(70, 1.2)
+    v.bigstar(74, 5.2)
+    v.pad(84, 1.2, 3900)
+    v.ledge(91, 7, 10, "the ledge of the switch")
+    v.switchdoor(94, 7, 20, dy=-5.8, rise=3)
+    v.stars(88, 92, 7.9, 3)
+    v.ground("the ground under the ledge, on to the gate", [(92, 1.2), (140, 1.2)], bottom=-12)
+    v.doorway(114, 1.2)
+    v.checkpoint2(122, 1.2)
+    v.platedoor(132, 1.2, 2.6, rise=3)
+    v.doorway(134.6, 1.2)
+    v.stars(137, 141, 2.1, 3)
+    v.ground("the stretch between the last two plates", [(140, 1.2), (170, 1.2), (170, 0), (200, 0)],
+             bottom=-12)
+    v.platedoor(180, 0, 2.4, rise=2.6)
+    v.doorway(182.4, 0)
+    v.bigstar(190, 4)
+    v.ground("the last crate's run", [(200, 0), (223, 0)])
+    v.stars(203, 207, 0.9, 3)
+    v.box(212, 0)
+    v.platedoor(222.2, 0, 6, dy=1.2, rise=3)
+    v.doorway(228.2, 1.2)
+    v.endwall(223, 1.2)
+    v.stars(232, 236, 2.1, 3)
+    v.finish(238, 1.2)
+
+    def wait_on_plate(x, frames):
+        # Brake onto the plate, wait for the door to rise, then go.
+        return [X(x - 1.3), L, ("until", "vx<", 0.2), S, W(frames), R]
+
+    route = ([R] + wait_on_plate(28, 70) + [X(50)] + [X(56.4), J(), X(81.5), S, ("until", "y>", 7.6), R,
+             X(99.5), L, ("until", "vx<", -1), R] + wait_on_plate(132, 70) + wait_on_plate(180, 60) + [X(214), X(220.4), J(), X(239)])
+    return v, route
+
+
+LEVELS = [level6, level7, level8, level9]
