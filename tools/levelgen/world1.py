@@ -208,4 +208,48 @@ def level9():
     return v, route
 
 
-LEVELS = [level6, level7, level8, level9]
+def ride(board, leave):
+    """Roll onto a platform at x `board`, stop on it, and roll off once it has carried the ball past `leave`."""
+    return [R, X(board - 1.3), L, ("until", "vx<", 0.2), S, X(leave, 2000), R]
+
+
+def level10():
+    v = Level("ilevel10", "level10",
+              "Level 10: moving platforms. A ferry that starts when the ball reaches it, a lift up to the high "
+              "ground, a chain of two ferries over the great pit with an island between them, a platform that "
+              "loops over the next pit and back, and a circling platform in reach of a large star.",
+              xmax=250, ymax=22)
+    v.startwall(24)
+    v.stars(5, 11, 0.9, 3)
+    v.pit(24, 40)
+    v.platform([(25.5, -0.25), (38.5, -0.25)], 3, zone=(25.5, 2))
+    v.stars(28, 36, 0.9, 3)
+    v.ground("past the first ferry, to the notch of the lift", [(40, 0), (61, 0), (61, -0.5), (64, -0.5),
+                                                              (64, 8), (100, 8)])
+    v.platform([(62.5, -0.25), (62.5, 7.75)], 2.5, zone=(62.5, 2))
+    v.stars(62.5, 62.5, (3, 6), 2)
+    v.checkpoint1(70, 8)
+    v.stars(78, 86, 8.9, 3)
+    v.pit(100, 148, y=-8)
+    v.platform([(101.5, 7.75), (117.5, 7.75)], 3.5, zone=(101.5, 10))
+    v.ground("the island between the ferries", [(119, 8), (125, 8)], bottom=-6)
+    v.bigstar(122, 9.3)
+    v.platform([(126.5, 7.75), (146.5, 7.75)], 4, zone=(126.5, 10))
+    v.ground("the far side of the great pit, down to the looping platform",
+             [(148, 8), (166, 8), (176, 0), (180, 0)])
+    v.checkpoint2(156, 8)
+    v.pit(180, 200)
+    v.platform([(181.5, -0.25), (198.5, -0.25), (198.5, 4), (181.5, 4)], 3.5, loop=True, zone=(181.5, 2))
+    v.stars(185, 195, 0.9, 3)
+    v.ground("the last stretch under the circling platform", [(200, 0), (232, 0)])
+    v.platform([(208, 3), (214, 6), (214, 2.5)], 1.6, loop=True)
+    v.bigstar(214, 9)
+    v.endwall(232)
+    v.finish(240)
+    route = (ride(25.5, 37.6) + [X(58.5), L, ("until", "vx<", 0.2), S, W(10), R, X(61.2), L, ("until", "vx<", 0.2),
+             S, ("until", "y>", 8.1), R, X(98)] + ride(101.5, 116.6) + [X(119.5)] + ride(126.5, 145.6) +
+             ride(181.5, 197.6) + [X(241)])
+    return v, route
+
+
+LEVELS = [level6, level7, level8, level9, level10]
