@@ -252,4 +252,47 @@ def level10():
     return v, route
 
 
-LEVELS = [level6, level7, level8, level9, level10]
+def pen(x, w=2.6, d=2.5):
+    """The outline of a pen: a pit of width w and depth d below ground level at x."""
+    return [(x, 0), (x, -d), (x + w, -d), (x + w, 0)]
+
+
+def into_pen(x, bounces_frames):
+    """Brake at the pen, drop onto its cube, bounce on it until it is gone, and jump out."""
+    return [X(x - 0.5), L, ("until", "vx<", 0.1), S, W(bounces_frames), R, J()]
+
+
+def level11():
+    v = Level("ilevel11", "level11",
+              "Level 11: colour cubes. A cube that one stomp defeats on open ground, then cubes kept in pens "
+              "that take three, four and five stomps: drop in, bounce on the cube until it bursts, and jump "
+              "out. Each burst is worth stars; sliders and gaps lie between the pens.", xmax=270)
+    v.ground("the start, the first cube's ground and the pens", [(-14, 7), (-10, 7), (-10, 0)] + [(40, 0)] +
+             pen(62) + pen(96, 2.6, 2.5) + [(120, 0)])
+    v.stars(5, 11, 0.9, 3)
+    v.cube(45, 42, 50, 1)
+    v.arc(36, 50, 1, 2.8, 4)
+    v.cube(63.3, 62.6, 64, 3, y=-2.5)
+    v.stars(70, 76, 0.9, 3)
+    v.checkpoint1(82)
+    v.cube(97.3, 96.6, 98, 4, y=-2.5)
+    v.pit(120, 128)
+    v.ground("between the gaps: a slider, and the deep pen", [(128, 0), (150, 0)] + pen(150, 2.0, 2.5) +
+             [(176, 0)])
+    v.slider(140, 136, 144)
+    v.cube(151, 150.5, 151.5, 5, y=-2.5)
+    v.bigstar(151, 3.5)
+    v.checkpoint2(164)
+    v.pit(176, 184)
+    v.ground("the last run: two cubes on the open ground", [(184, 0), (236, 0)])
+    v.cube(200, 196, 204, 2)
+    v.cube(218, 214, 222, 3)
+    v.stars(226, 232, 0.9, 3)
+    v.endwall(236)
+    v.finish(246)
+    route = ([R, X(39), J()] + into_pen(62, 200) + into_pen(96, 260) + [X(118.4), J(), X(133), J()] +
+             into_pen(150, 330) + [X(174.4), J(), X(192), J(), X(210), J(), X(247)])
+    return v, route
+
+
+LEVELS = [level6, level7, level8, level9, level10, level11]
