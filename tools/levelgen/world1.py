@@ -295,4 +295,55 @@ def level11():
     return v, route
 
 
-LEVELS = [level6, level7, level8, level9, level10, level11]
+def brake_wait(x, frames):
+    """Brake to a stop at x, wait, and go on."""
+    return [X(x - 1.3), L, ("until", "vx<", 0.2), S, W(frames), R]
+
+
+def level12():
+    v = Level("ilevel12", "level12",
+              "Level 12: switchworks. A pad up to the switch that opens the far gate, a crate to roll onto the "
+              "plate at the foot of a step, a pad across a pit to a ferry's landing, a plate to wait on with a "
+              "slider beyond its door, and a last switch on an island between two gaps.", xmax=330, ymax=22)
+    v.startwall(40)
+    v.stars(5, 11, 0.9, 3)
+    v.pad(30, 0, 3900)
+    v.ledge(37, 6, 10, "the ledge of the first switch")
+    v.switchdoor(40, 6, 30, dy=-6, rise=3)
+    v.stars(34, 38, 6.9, 3)
+    v.ground("under the ledge to the gate and the crate", [(40, 0), (90, 0)])
+    v.doorway(70, 0)
+    v.checkpoint1(76)
+    v.box(82, 0)
+    v.platedoor(90.2, 0, 6, dy=1.2, rise=3)
+    v.ground("the step the crate stops against", [(91, 1.2), (124, 1.2)], bottom=-12)
+    v.doorway(96.2, 1.2)
+    v.bigstar(103, 5)
+    v.pad(119, 1.2, 4700, rotation=-40)
+    v.pit(124, 142)
+    v.arc(126, 138, 7, 2, 4)
+    v.ground("the landing, the ferry and beyond", [(142, 1.2), (160, 1.2), (160, 0), (166, 0)])
+    v.pit(166, 184)
+    v.platform([(167.5, -0.25), (182.5, -0.25)], 3.5, zone=(167.5, 2))
+    v.stars(171, 179, 0.9, 3)
+    v.ground("the plate to wait on, its door and the slider", [(184, 0), (240, 0)])
+    v.checkpoint2(188)
+    v.platedoor(200, 0, 2.6, rise=3)
+    v.doorway(202.6, 0)
+    v.slider(214, 210, 218)
+    v.stars(222, 228, 0.9, 3)
+    v.pit(240, 246)
+    v.ground("the island of the last switch", [(246, 0), (262, 0)], bottom=-8)
+    v.switchdoor(254, 0, 20, rise=3)
+    v.pit(262, 268)
+    v.ground("to the last gate and the finish", [(268, 0), (296, 0)])
+    v.doorway(274, 0)
+    v.bigstar(265, 4)
+    v.endwall(296)
+    v.finish(306)
+    route = ([R, X(20), X(28.5), S, ("until", "y>", 6.6), R, X(46), X(80)] + brake_wait(88.2, 50) + [X(88.3), J(), X(117)] +
+             ride(167.5, 181.6) + brake_wait(200, 70) + [X(206.5), J(), X(238.4), J(), X(260.4), J(), X(307)])
+    return v, route
+
+
+LEVELS = [level6, level7, level8, level9, level10, level11, level12]
