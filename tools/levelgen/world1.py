@@ -252,9 +252,9 @@ def level10():
     return v, route
 
 
-def pen(x, w=2.6, d=2.5):
-    """The outline of a pen: a pit of width w and depth d below ground level at x."""
-    return [(x, 0), (x, -d), (x + w, -d), (x + w, 0)]
+def pen(x, w=2.6, d=2.5, y=0):
+    """The outline of a pen: a pit of width w and depth d below the ground at height y."""
+    return [(x, y), (x, y - d), (x + w, y - d), (x + w, y)]
 
 
 def into_pen(x, bounces_frames):
@@ -346,4 +346,49 @@ def level12():
     return v, route
 
 
-LEVELS = [level6, level7, level8, level9, level10, level11, level12]
+def level13():
+    v = Level("ilevel13", "level13",
+              "Level 13: on the move. Ferries whose landings sliders guard, a lift to a high run with a pen "
+              "at its end, a launch pad onto a ferry's far side, and a looping platform over a pit with a "
+              "colour cube beyond.", xmax=380, ymax=22)
+    v.startwall(24)
+    v.stars(5, 11, 0.9, 3)
+    v.pit(24, 40)
+    v.platform([(25.5, -0.25), (38.5, -0.25)], 3.5, zone=(25.5, 2))
+    v.stars(28, 36, 0.9, 3)
+    v.ground("the first landing with its slider", [(40, 0), (64, 0)])
+    v.slider(52, 48, 56)
+    v.pit(64, 84)
+    v.platform([(65.5, -0.25), (82.5, -0.25)], 4, zone=(65.5, 2))
+    v.ground("the second landing, its slider, and the notch of the lift",
+             [(84, 0), (111, 0), (111, -0.5), (114, -0.5), (114, 8), (140, 8)] + pen(140, 2.6, 2.5, y=8) +
+             [(160, 8)])
+    v.slider(96, 92, 100)
+    v.checkpoint1(104)
+    v.platform([(112.5, -0.25), (112.5, 7.75)], 3, zone=(112.5, 2))
+    v.stars(112.5, 112.5, (3, 6), 2)
+    v.cube(141.3, 140.6, 142, 4, y=5.5)
+    v.stars(146, 152, 8.9, 3)
+    v.ground("down from the high run", [(160, 8), (172, 0), (190, 0)])
+    v.pit(190, 200)
+    v.pad(186, 0, 5600, rotation=-40)
+    v.ground("the far side of the pad's pit", [(200, 0), (250, 0)])
+    v.checkpoint2(226)
+    v.slider(238, 234, 242)
+    v.pit(250, 270)
+    v.platform([(251.5, -0.25), (268.5, -0.25), (268.5, 4), (251.5, 4)], 3.5, loop=True, zone=(251.5, 2))
+    v.stars(255, 265, 0.9, 3)
+    v.ground("the last run with a colour cube", [(270, 0), (306, 0)])
+    v.cube(286, 282, 290, 3)
+    v.bigstar(286, 5.5)
+    v.pit(306, 312)
+    v.endwall(312)
+    v.finish(322)
+    route = (ride(25.5, 37.6) + [X(45.5), J()] + ride(65.5, 81.6) + [X(89.5), J()] +
+             [X(108.5), L, ("until", "vx<", 0.2), S, W(10), R, X(111.2), L, ("until", "vx<", 0.2), S,
+              ("until", "y>", 8.1), R] + into_pen(140, 260) + [X(184)] + [X(230.5), J()] +
+             ride(251.5, 267.6) + [X(279), J(), X(304.4), J(), X(323)])
+    return v, route
+
+
+LEVELS = [level6, level7, level8, level9, level10, level11, level12, level13]
