@@ -1,6 +1,7 @@
 #include "terrain/KelTriangulator.hpp"
 
 #include "terrain/EarBlockerTree.hpp"
+#include "terrain/RingParts.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -20,14 +21,10 @@ inline bool turnsCounterClockwise(glm::vec2 A, glm::vec2 B, glm::vec2 C) {
 } // namespace
 
 float KelTriangulator::Area(std::span<const glm::vec3> m_points) {
-    const std::size_t n = m_points.size();
-    float A = 0.0f;
-    for (std::size_t p = n - 1, q = 0; q < n; p = q++) {
-        const glm::vec3& pval = m_points[p];
-        const glm::vec3& qval = m_points[q];
-        A += pval.x * qval.y - qval.x * pval.y;
-    }
-    return A * 0.5f;
+    std::vector<std::int32_t> ring(m_points.size());
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        ring[i] = static_cast<std::int32_t>(i);
+    return ring_parts::area(m_points, ring);
 }
 
 bool KelTriangulator::InsideTriangle(glm::vec2 A, glm::vec2 B, glm::vec2 C, glm::vec2 P) {
@@ -58,24 +55,21 @@ bool KelTriangulator::Snip(std::int32_t u, std::int32_t v, std::int32_t w, std::
     return true;
 }
 
+namespace {
+
+// Cuts the ears of one ring of distinct points, given counter-clockwise (the work array's order),
+// and appends the triangles in local indices: reversed when the ring was finished, in cutting
+// order when it was not.
+//
 // The cutting loop runs on a circular list in place of the shifted work array: after a cut the
 // array's next search position holds the corner that followed the removed one, and after a miss
 // it moves on by one, which is exactly "next in the ring" either way. The ear test asks a box tree
 // for blockers instead of scanning every corner; both give the same answer (see EarBlockerTree).
-std::vector<std::int32_t> KelTriangulator::Triangulate(std::span<const glm::vec3> points, bool& clockwise) {
-    const std::vector<glm::vec3> pts(points.begin(), points.end());
-    clockwise = true;
-    std::vector<std::int32_t> indices;
+void cutEars(std::span<const glm::vec3> pts, std::vector<std::int32_t>& indices) {
     const auto n = static_cast<std::int32_t>(pts.size());
-    if (n < 3) return indices;
-
-    // Ring order with the remaining polygon always counter-clockwise.
     std::vector<std::int32_t> next(pts.size());
-    const bool ccw = Area(pts) > 0.0f;
-    clockwise = ccw;
-    auto ringAt = [&](std::int32_t i) { return ccw ? i : n - 1 - i; };
     for (std::int32_t i = 0; i < n; ++i)
-        next[ringAt(i)] = ringAt((i + 1) % n);
+        next[i] = (i + 1) % n;
 
     std::optional<EarBlockerTree> tree;
     std::vector<std::uint8_t> alive;
@@ -88,7 +82,8 @@ std::vector<std::int32_t> KelTriangulator::Triangulate(std::span<const glm::vec3
                            std::int32_t c) {
         if (tree) return tree->findInside(A, B, C, a, b, c);
         for (std::int32_t p = 0; p < n; ++p)
-            if (alive[p] && p != a && p != b && p != c && InsideTriangle(A, B, C, glm::vec2(pts[p])))
+            if (alive[p] && p != a && p != b && p != c &&
+                KelTriangulator::InsideTriangle(A, B, C, glm::vec2(pts[p])))
                 return p;
         return std::int32_t{-1};
     };
@@ -99,12 +94,12 @@ std::vector<std::int32_t> KelTriangulator::Triangulate(std::span<const glm::vec3
     };
     std::vector<Blocked> lastBlock(pts.size());
 
-    indices.reserve(static_cast<std::size_t>(3 * (n - 2)));
+    const std::size_t first = indices.size();
     std::int32_t nv = n;
     std::int32_t count = 2 * nv;
-    std::int32_t at = ringAt(nv - 1); // the corner at the work array's last position
+    std::int32_t at = nv - 1; // the corner at the work array's last position
     while (nv > 2) {
-        if (count <= 0) return indices;
+        if (count <= 0) return;
         --count;
         const std::int32_t u = at, v = next[u], w = next[v];
         const glm::vec2 A(pts[u]), B(pts[v]), C(pts[w]);
@@ -134,7 +129,42 @@ std::vector<std::int32_t> KelTriangulator::Triangulate(std::span<const glm::vec3
             at = v;
         }
     }
-    std::reverse(indices.begin(), indices.end());
+    std::reverse(indices.begin() + static_cast<std::ptrdiff_t>(first), indices.end());
+}
+
+} // namespace
+
+// A ring whose points repeat is cut into loops without repeats first (see ring_parts::split);
+// each loop is filled on its own, in its own orientation, and its triangles keep the caller's
+// indices. A ring without repeats is a single loop, the ring itself.
+std::vector<std::int32_t> KelTriangulator::Triangulate(std::span<const glm::vec3> points, bool& clockwise) {
+    clockwise = true;
+    std::vector<std::int32_t> indices;
+    const auto n = static_cast<std::int32_t>(points.size());
+    if (n < 3) return indices;
+    clockwise = Area(points) > 0.0f;
+
+    const ring_parts::Parts parts = ring_parts::split(points);
+    indices.reserve(static_cast<std::size_t>(3 * (n - 2)));
+    std::vector<std::int32_t> work; // the part in counter-clockwise order, as caller indices
+    std::vector<glm::vec3> local;
+    std::vector<std::int32_t> cut;
+    std::size_t begin = 0;
+    for (const std::int32_t end : parts.ends) {
+        const std::span<const std::int32_t> part(parts.indices.data() + begin,
+                                                 static_cast<std::size_t>(end) - begin);
+        begin = static_cast<std::size_t>(end);
+        const bool ccw = part.size() == points.size() ? clockwise : ring_parts::area(points, part) > 0.0f;
+        work.assign(part.begin(), part.end());
+        if (!ccw) std::reverse(work.begin(), work.end());
+        local.clear();
+        for (const std::int32_t i : work)
+            local.push_back(points[static_cast<std::size_t>(i)]);
+        cut.clear();
+        cutEars(local, cut);
+        for (const std::int32_t i : cut)
+            indices.push_back(work[static_cast<std::size_t>(i)]);
+    }
     return indices;
 }
 
