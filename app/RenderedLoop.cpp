@@ -165,6 +165,9 @@ bool RenderedLoop::open(std::string* error) {
     WindowOptions options;
     options.fullscreen = m.limits.fullscreen.value_or(false);
     options.vsync = !m.scripted; // scripted runs go as fast as they can
+    // Below this the smallest labels of the interface get too small to read.
+    options.minWidth = 640;
+    options.minHeight = 480;
     TextureLibrary* textures = m.rt.service<TextureLibrary>();
     if (textures)
         if (auto icon = textures->resolve("art/app_icon.png")) options.icon = icon->string();

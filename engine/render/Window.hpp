@@ -19,9 +19,9 @@ struct WindowOptions {
     bool gles = false;
     /// The window's icon (a PNG); none when empty or unreadable.
     std::string icon;
-    /// The window cannot be made smaller than this (screen coordinates).
-    int minWidth = 640;
-    int minHeight = 480;
+    /// The window cannot be made smaller than this (screen coordinates; 0 = no limit).
+    int minWidth = 0;
+    int minHeight = 0;
 };
 
 /// A resizable SDL window with an OpenGL 3.3 core context (or OpenGL ES 3.0 where only that is
