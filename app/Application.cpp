@@ -9,6 +9,7 @@
 #include "engine/input/InputTimeline.hpp"
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/render/Window.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -114,10 +115,10 @@ void Application::setUp() {
     std::string notice;
     std::filesystem::path db =
         options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();
-    rt.setSaveStore(SaveStore::openFile(db, &notice));
+    registerSave(rt, SaveStore::openFile(db, &notice));
     if (!notice.empty()) std::cerr << "tumblewick: " << notice << "\n";
     for (auto& [k, v] : options_.setSave)
-        rt.save().setInt(k, v);
+        saveStore(rt).setInt(k, v);
 }
 
 void Application::start() {
@@ -176,7 +177,7 @@ int Application::run(std::ostream& out) {
 
     if (options_.printSave) {
         nlohmann::json all = nlohmann::json::object();
-        for (auto& [k, v] : rt.save().all())
+        for (auto& [k, v] : saveStore(rt).all())
             all[k] = v;
         // Keys are written by content and --set-save: print one that is not UTF-8 with
         // replacement characters rather than fail a finished run.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/AdService.hpp"
 
@@ -101,7 +102,7 @@ void UIManager1::restart() {
     if (AdService* ad = ads()) ad->hideAllBanners();
     if (AudioListener* ear = listener()) ear->setPaused(false);
     // Without a checkpoint the reloaded level starts from its beginning with no stars.
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
     save.setInt("star", 0);
     save.setInt("counterc1", 0);
     save.setInt("counterc2", 0);
@@ -113,11 +114,11 @@ void UIManager1::restart() {
 void UIManager1::RestartOnDie() {
     Runtime& rt = runtime();
     // The checkpoint keys stay: the reloaded level resumes at its last checkpoint.
-    if (rt.save().getInt("totallives") > 0) {
+    if (saveStore(rt).getInt("totallives") > 0) {
         if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad(rt.scene().buildIndex());
     }
-    if (rt.save().getInt("totallives") <= 0) {
+    if (saveStore(rt).getInt("totallives") <= 0) {
         if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad("menutesting");
     }

@@ -5,6 +5,7 @@
 #include "app/Modules.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/ui/UiButton.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -166,9 +167,9 @@ TEST(MenuRun, BallThreeThenFiveDeathsInTheFirstLevelEndBackOnTheMenuWithANewRun)
         << out.str();
     // The third ball writes code 2, which the ball shows as its fourth skin slot.
     EXPECT_EQ(probe.skins, (std::vector<bool>{false, false, false, true}));
-    EXPECT_EQ(rt.save().getInt("totallives"), 5);
-    EXPECT_EQ(rt.save().getInt("selection"), 1);
-    EXPECT_EQ(rt.save().getInt("level1"), 0);
+    EXPECT_EQ(saveStore(rt).getInt("totallives"), 5);
+    EXPECT_EQ(saveStore(rt).getInt("selection"), 1);
+    EXPECT_EQ(saveStore(rt).getInt("level1"), 0);
 
     // One in-level music object survived the whole run; the menu found it again and silenced it.
     EXPECT_EQ(rt.scene().findAllWithTag("gpmusic").size(), 0u); // only active objects are found
@@ -247,8 +248,8 @@ TEST(MenuRun, TheDefaultHeadlessDemoFinishesTheFirstLevel) {
     std::ostringstream out;
     ASSERT_EQ(app.run(out), 0);
     EXPECT_NE(out.str().find("Scenes: menutesting ilevel1 ilevel2\n"), std::string::npos) << out.str();
-    EXPECT_EQ(app.runtime().save().getInt("level1"), 1);
-    EXPECT_EQ(app.runtime().save().getInt("selection"), 2);
+    EXPECT_EQ(saveStore(app.runtime()).getInt("level1"), 1);
+    EXPECT_EQ(saveStore(app.runtime()).getInt("selection"), 2);
 }
 
 } // namespace
