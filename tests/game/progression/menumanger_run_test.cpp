@@ -232,7 +232,7 @@ TEST(MenuRun, TheKeyboardAloneLeadsFromTheStartScreenIntoLevelOneAndPausesWithEs
     ASSERT_EQ(app.run(out), 0);
 
     EXPECT_EQ(probe.scenes, (std::vector<std::string>{"menutesting", "ilevel1"}));
-    EXPECT_EQ(rt.save().getInt("selection"), 3) << "the second ball";
+    EXPECT_EQ(saveStore(rt).getInt("selection"), 3) << "the second ball";
     EXPECT_EQ(probe.scales, (std::vector<float>{0.0f, 1.0f})) << "Escape paused, Escape resumed";
     EXPECT_EQ(probe.pausedFocus, "gm/ui/resumebutton") << "the pause menu takes the focus";
     ASSERT_TRUE(probe.firstX);
