@@ -1,6 +1,7 @@
 #include "game/player/LivesBallIcon.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/CatControl.hpp"
 
@@ -11,7 +12,7 @@ void LivesBallIcon::describe(Fields<LivesBallIcon>& f) {
 }
 
 void LivesBallIcon::onStart() {
-    const int slot = CatControl::slotForSelection(runtime().save().getInt("selection"));
+    const int slot = CatControl::slotForSelection(saveStore(runtime()).getInt("selection"));
     if (slot == 0) return;
     for (std::size_t i = 0; i < skins.size(); ++i)
         setShown(skins[i], static_cast<int>(i) + 1 == slot);
