@@ -237,6 +237,9 @@ void RenderedLoop::run() {
             m.screenshotNow = false;
             m.shoot("tumblewick-" + std::to_string(rt.frame()) + ".png");
         }
+        // Without vsync nothing paces a scripted run: frames would queue in the driver faster than it
+        // draws them.
+        if (m.scripted) m.device->pace();
         m.window->swap();
     }
     if (m.limits.screenshot && !shot)
