@@ -400,6 +400,15 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
 
         // Runs of consecutive edges facing this outline's way; short gaps are bridged.
         const terrain_math::WithinAngle belongs(outline.Direction, outline.Variation);
+        // A run that reaches the ring's seam goes on across it: it is measured together with the
+        // belonging edges on the seam's other side, wherever the ring happens to start.
+        float lead = 0.0f, trail = 0.0f;
+        int leading = 0;
+        while (leading < n && belongs(edge(leading).Normal))
+            lead += edge(leading++).Length;
+        for (int i = n - 1; i >= leading && belongs(edge(i).Normal); --i)
+            trail += edge(i).Length;
+        const bool everyEdge = leading == n;
         std::vector<std::vector<int>> runs;
         std::vector<int> run;
         float runLength = 0.0f, gapLength = 0.0f;
@@ -416,8 +425,15 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 }
                 run.push_back(i);
                 runLength += e.Length;
+                // At the ring's end: shorter than the strip is thick, even with what follows the
+                // seam, and it is dropped like any other short run.
+                if (i == n - 1 && !everyEdge && run.front() != 0 && mainScale.y * (runLength + lead) < 1.0f) {
+                    run.clear();
+                    runLength = 0.0f;
+                }
             } else {
-                if (mainScale.y * runLength < 1.0f) { // shorter than the strip is thick
+                const float across = !run.empty() && run.front() == 0 ? trail : 0.0f;
+                if (mainScale.y * (runLength + across) < 1.0f) { // shorter than the strip is thick
                     run.clear();
                     runLength = 0.0f;
                 }

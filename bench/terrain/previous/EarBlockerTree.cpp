@@ -1,4 +1,4 @@
-#include "terrain/EarBlockerTree.hpp"
+#include "bench/terrain/previous/EarBlockerTree.hpp"
 
 #include <algorithm>
 #include <cmath>
