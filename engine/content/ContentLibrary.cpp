@@ -449,8 +449,12 @@ json ContentLibrary::readJson(const std::filesystem::path& file, const std::stri
     if (!in) throw ContentError(label, "", "cannot read the file (missing or unreadable)");
     std::stringstream text;
     text << in.rdbuf();
+    return parseJson(text.str(), label);
+}
+
+json ContentLibrary::parseJson(const std::string& text, const std::string& label) {
     try {
-        return json::parse(text.str());
+        return json::parse(text);
     } catch (const json::exception& e) {
         // A syntax error, or a number too large for a double ("1e400").
         std::string what = e.what();

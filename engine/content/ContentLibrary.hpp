@@ -44,6 +44,8 @@ public:
 
     /// Parses a JSON file, turning parse errors into ContentError.
     static nlohmann::json readJson(const std::filesystem::path& file, const std::string& label);
+    /// Parses JSON text; `label` names it in the ContentError a parse error becomes.
+    static nlohmann::json parseJson(const std::string& text, const std::string& label);
 
 private:
     struct Template;
