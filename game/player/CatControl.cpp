@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/playeraction1.hpp"
 
@@ -83,7 +84,7 @@ void CatControl::onStart() {
 }
 
 int CatControl::selectedSlot() const {
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
     if (save.getInt("selection") == 1) return 1;
     if (save.getInt("selection") == 3) return 2;
     if (save.getInt("selection") == 4) return 3;

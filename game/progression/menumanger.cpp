@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/AdService.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -103,7 +104,7 @@ bool menumanger::lock(int k) {
 
 void menumanger::onStart() {
     Runtime& rt = runtime();
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
     if (AdService* ad = ads()) ad->hideAllBanners();
     // Entering the menu starts a new run.
     save.setInt("counterc1", 0);
@@ -300,7 +301,7 @@ void menumanger::hideall() {
 }
 
 void menumanger::chooseBall(int code, const Ref<SceneObject>& marker) {
-    runtime().save().setInt("selection", code);
+    saveStore(runtime()).setInt("selection", code);
     if (hideMarkers()) setShown(marker, true);
 }
 
