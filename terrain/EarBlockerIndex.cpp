@@ -213,7 +213,7 @@ void EarBlockerIndex::remove(std::int32_t index) {
 }
 
 std::int32_t EarBlockerIndex::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t skipA,
-                                         std::int32_t skipB, std::int32_t skipC) const {
+                                         std::int32_t skipB, std::int32_t skipC) {
     const Triangle t(A, B, C);
     auto bounds = [&](const Boxes& b, const float*(&ys)[3], const float*(&xs)[3]) {
         for (int k = 0; k < 3; ++k) {
@@ -224,16 +224,17 @@ std::int32_t EarBlockerIndex::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, 
     const float *groupYs[3], *groupXs[3], *chunkYs[3], *chunkXs[3];
     bounds(groups_, groupYs, groupXs);
     bounds(chunks_, chunkYs, chunkXs);
-    // The three corners of the triangle never count: their chunks and their bits there.
-    std::int32_t skipChunk[3];
-    unsigned skipBit[3];
-    for (int k = 0; const std::int32_t corner : {skipA, skipB, skipC}) {
-        skipChunk[k] = slot_[corner] / kChunk;
-        skipBit[k++] = 1u << (slot_[corner] % kChunk);
-    }
-    auto skipped = [&](std::int32_t chunk) {
-        return (chunk == skipChunk[0] ? skipBit[0] : 0u) | (chunk == skipChunk[1] ? skipBit[1] : 0u) |
-               (chunk == skipChunk[2] ? skipBit[2] : 0u);
+    // The three corners of the triangle never count: they are taken out for the query.
+    std::uint32_t* const alive = aliveMask_.data();
+    const std::int32_t skipSlot[3] = {slot_[skipA], slot_[skipB], slot_[skipC]};
+    std::uint32_t saved[3];
+    for (int k = 0; k < 3; ++k)
+        saved[k] = alive[skipSlot[k] / kChunk];
+    for (int k = 0; k < 3; ++k)
+        alive[skipSlot[k] / kChunk] &= ~(1u << (skipSlot[k] % kChunk));
+    auto restore = [&] {
+        for (int k = 2; k >= 0; --k)
+            alive[skipSlot[k] / kChunk] = saved[k];
     };
     const auto groupSlots = static_cast<std::int32_t>(groups_.xmin.size());
     for (std::int32_t g0 = 0; g0 < groupSlots; g0 += 16) {
@@ -275,11 +276,15 @@ std::int32_t EarBlockerIndex::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, 
                     hits |= in << q;
                 }
 #endif
-                hits &= aliveMask_[chunk] & ~skipped(chunk);
-                if (hits) return id_[first + std::countr_zero(hits)];
+                hits &= alive[chunk];
+                if (hits) {
+                    restore();
+                    return id_[first + std::countr_zero(hits)];
+                }
             }
         }
     }
+    restore();
     return -1;
 }
 

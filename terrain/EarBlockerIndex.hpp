@@ -35,7 +35,7 @@ public:
 
     /// A live corner other than `skipA`, `skipB`, `skipC` that lies in A, B, C, or -1 when none does.
     std::int32_t findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t skipA, std::int32_t skipB,
-                            std::int32_t skipC) const;
+                            std::int32_t skipC);
 
 private:
     // Bounding boxes of live corners, padded to whole runs of 16; `live` has bit k of word j set
