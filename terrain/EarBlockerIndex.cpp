@@ -1,4 +1,5 @@
 #include "terrain/EarBlockerIndex.hpp"
+#include "terrain/EarBlockerScan.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +7,7 @@
 #include <limits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace tw {
@@ -15,62 +16,6 @@ namespace {
 
 // Differences stay below 2e18 and products below 4e36: nothing overflows a float.
 constexpr float kCoordinateLimit = 1e18f;
-
-// The triangle's three edges as InsideTriangle rounds them: edge k runs from origin (ox, oy) along
-// (dx, dy). Over a box, an edge's first term is largest at ymax (dx >= 0) or ymin, its second term
-// smallest at xmin (dy >= 0) or xmax: `top[k]` and `left[k]` say which.
-struct Triangle {
-    float ox[3], oy[3], dx[3], dy[3];
-    bool top[3], left[3];
-#if defined(__SSE2__)
-    __m128 vox[3], voy[3], vdx[3], vdy[3];
-#endif
-    Triangle(glm::vec2 A, glm::vec2 B, glm::vec2 C) {
-        const glm::vec2 origin[3] = {B, C, A}, to[3] = {C, A, B};
-        for (int k = 0; k < 3; ++k) {
-            ox[k] = origin[k].x;
-            oy[k] = origin[k].y;
-            dx[k] = to[k].x - origin[k].x;
-            dy[k] = to[k].y - origin[k].y;
-            top[k] = dx[k] >= 0.0f;
-            left[k] = dy[k] >= 0.0f;
-#if defined(__SSE2__)
-            vox[k] = _mm_set1_ps(ox[k]);
-            voy[k] = _mm_set1_ps(oy[k]);
-            vdx[k] = _mm_set1_ps(dx[k]);
-            vdy[k] = _mm_set1_ps(dy[k]);
-#endif
-        }
-    }
-};
-
-// Bit k set when no edge rejects box first + k, for 16 boxes. Packed and scalar float operations
-// round alike, so both paths give the same bits.
-inline unsigned boxesKept(const Triangle& t, const float* const (&ys)[3], const float* const (&xs)[3],
-                          std::int32_t first) {
-    unsigned kept = 0;
-#if defined(__SSE2__)
-    for (int q = 0; q < 16; q += 4) {
-        __m128 reject = _mm_setzero_ps();
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) {
-            const __m128 l = _mm_mul_ps(t.vdx[k], _mm_sub_ps(_mm_loadu_ps(ys[k] + first + q), t.voy[k]));
-            const __m128 r = _mm_mul_ps(t.vdy[k], _mm_sub_ps(_mm_loadu_ps(xs[k] + first + q), t.vox[k]));
-            reject = _mm_or_ps(reject, _mm_cmplt_ps(l, r));
-        }
-        kept |= static_cast<unsigned>(~_mm_movemask_ps(reject) & 0xf) << q;
-    }
-#else
-    for (int q = 0; q < 16; ++q) {
-        const std::int32_t i = first + q;
-        unsigned reject = 0;
-        for (int k = 0; k < 3; ++k)
-            reject |= static_cast<unsigned>(t.dx[k] * (ys[k][i] - t.oy[k]) < t.dy[k] * (xs[k][i] - t.ox[k]));
-        kept |= (reject ^ 1u) << q;
-    }
-#endif
-    return kept;
-}
 
 } // namespace
 
@@ -212,80 +157,43 @@ void EarBlockerIndex::remove(std::int32_t index) {
         refitGroup(group);
 }
 
+using namespace ear_scan;
+
 std::int32_t EarBlockerIndex::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t skipA,
                                          std::int32_t skipB, std::int32_t skipC) {
-    const Triangle t(A, B, C);
-    auto bounds = [&](const Boxes& b, const float*(&ys)[3], const float*(&xs)[3]) {
-        for (int k = 0; k < 3; ++k) {
-            ys[k] = t.top[k] ? b.ymax.data() : b.ymin.data();
-            xs[k] = t.left[k] ? b.xmin.data() : b.xmax.data();
-        }
-    };
-    const float *groupYs[3], *groupXs[3], *chunkYs[3], *chunkXs[3];
-    bounds(groups_, groupYs, groupXs);
-    bounds(chunks_, chunkYs, chunkXs);
+    const Triangle t = makeTriangle(A, B, C);
+    Scan q{};
+    for (int k = 0; k < 3; ++k) {
+        q.groupYs[k] = t.top[k] ? groups_.ymax.data() : groups_.ymin.data();
+        q.groupXs[k] = t.left[k] ? groups_.xmin.data() : groups_.xmax.data();
+        q.chunkYs[k] = t.top[k] ? chunks_.ymax.data() : chunks_.ymin.data();
+        q.chunkXs[k] = t.left[k] ? chunks_.xmin.data() : chunks_.xmax.data();
+    }
+    q.groupLive = groups_.live.data();
+    q.chunkLive = chunks_.live.data();
+    q.alive = aliveMask_.data();
+    q.x = x_.data();
+    q.y = y_.data();
+    q.groupSlots = static_cast<std::int32_t>(groups_.xmin.size());
+
     // The three corners of the triangle never count: they are taken out for the query.
-    std::uint32_t* const alive = aliveMask_.data();
     const std::int32_t skipSlot[3] = {slot_[skipA], slot_[skipB], slot_[skipC]};
     std::uint32_t saved[3];
     for (int k = 0; k < 3; ++k)
-        saved[k] = alive[skipSlot[k] / kChunk];
+        saved[k] = aliveMask_[skipSlot[k] / kChunk];
     for (int k = 0; k < 3; ++k)
-        alive[skipSlot[k] / kChunk] &= ~(1u << (skipSlot[k] % kChunk));
-    auto restore = [&] {
-        for (int k = 2; k >= 0; --k)
-            alive[skipSlot[k] / kChunk] = saved[k];
-    };
-    const auto groupSlots = static_cast<std::int32_t>(groups_.xmin.size());
-    for (std::int32_t g0 = 0; g0 < groupSlots; g0 += 16) {
-        // With a single group its box holds every live corner: nothing to skip at that level.
-        unsigned groups = aliveBits(groups_, g0);
-        if (groupSlots > 1) groups &= boxesKept(t, groupYs, groupXs, g0);
-        while (groups) {
-            const std::int32_t c0 = (g0 + std::countr_zero(groups)) * kGroup;
-            groups &= groups - 1;
-            unsigned chunks = boxesKept(t, chunkYs, chunkXs, c0) & aliveBits(chunks_, c0);
-            while (chunks) {
-                const std::int32_t chunk = c0 + std::countr_zero(chunks);
-                const std::int32_t first = chunk * kChunk;
-                chunks &= chunks - 1;
-                // InsideTriangle's arithmetic (edge k's cross product with P - its origin),
-                // evaluated without its early exit.
-                unsigned hits = 0;
-#if defined(__SSE2__)
-                const __m128 zero = _mm_setzero_ps();
-                for (int q = 0; q < kChunk; q += 4) {
-                    const __m128 px = _mm_loadu_ps(x_.data() + first + q),
-                                 py = _mm_loadu_ps(y_.data() + first + q);
-                    __m128 in = _mm_castsi128_ps(_mm_set1_epi32(-1));
-#pragma GCC unroll 3
-                    for (int k = 0; k < 3; ++k) {
-                        const __m128 c = _mm_sub_ps(_mm_mul_ps(t.vdx[k], _mm_sub_ps(py, t.voy[k])),
-                                                    _mm_mul_ps(t.vdy[k], _mm_sub_ps(px, t.vox[k])));
-                        in = _mm_and_ps(in, _mm_cmpge_ps(c, zero));
-                    }
-                    hits |= static_cast<unsigned>(_mm_movemask_ps(in)) << q;
-                }
+        aliveMask_[skipSlot[k] / kChunk] &= ~(1u << (skipSlot[k] % kChunk));
+#if defined(TW_EAR_SCAN_AVX)
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    const std::int32_t hit = hasAvx ? scanAvx(t, q) : scan<Sse, kChunk, kGroup>(t, q);
+#elif defined(__SSE2__)
+    const std::int32_t hit = scan<Sse, kChunk, kGroup>(t, q);
 #else
-                for (int q = 0; q < kChunk; ++q) {
-                    const float px = x_[first + q], py = y_[first + q];
-                    unsigned in = 1;
-                    for (int k = 0; k < 3; ++k)
-                        in &= static_cast<unsigned>(t.dx[k] * (py - t.oy[k]) - t.dy[k] * (px - t.ox[k]) >=
-                                                    0.0f);
-                    hits |= in << q;
-                }
+    const std::int32_t hit = scan<Scalar, kChunk, kGroup>(t, q);
 #endif
-                hits &= alive[chunk];
-                if (hits) {
-                    restore();
-                    return id_[first + std::countr_zero(hits)];
-                }
-            }
-        }
-    }
-    restore();
-    return -1;
+    for (int k = 2; k >= 0; --k)
+        aliveMask_[skipSlot[k] / kChunk] = saved[k];
+    return hit >= 0 ? id_[hit] : -1;
 }
 
 } // namespace tw
