@@ -64,6 +64,7 @@ void Application::setUp() {
     rt.setSceneProvider(std::move(content));
 
     if (options_.traceFile) rt.trace().open(*options_.traceFile);
+    rt.setTraceVisibility(options_.traceVisibility);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
     if (options_.inputFile) playTimeline(rt, *options_.inputFile);

@@ -51,6 +51,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.recordFile = value();
         else if (a == "--trace")
             c.traceFile = value();
+        else if (a == "--trace-visibility")
+            c.traceVisibility = true;
         else if (a == "--watch")
             c.watchTags.push_back(value());
         else if (a == "--save-db")
@@ -83,6 +85,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             throw UsageError("unknown argument \"" + a + "\" (see --help)");
     }
     if (c.frames && c.seconds) throw UsageError("--frames and --seconds cannot be combined");
+    if (c.traceVisibility && !c.traceFile) throw UsageError("--trace-visibility needs --trace FILE");
     if (c.atFrame && !c.screenshot) throw UsageError("--at-frame needs --screenshot FILE");
     return c;
 }
@@ -90,7 +93,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 const char* CommandLine::usage() {
     return "usage: tumblewick [--scene NAME] [--fullscreen|--windowed] [--headless]\n"
            "                  [--frames N | --seconds S] [--input FILE] [--record FILE]\n"
-           "                  [--trace FILE] [--watch TAG]... [--save-db FILE] [--set-save KEY=VALUE]...\n"
+           "                  [--trace FILE [--trace-visibility]] [--watch TAG]... [--save-db FILE]\n"
+           "                  [--set-save KEY=VALUE]...\n"
            "                  [--print-save] [--screenshot FILE --at-frame N] [--content DIR]\n"
            "                  [--list-scenes] [--version] [--help]\n"
            "\n"
@@ -99,6 +103,7 @@ const char* CommandLine::usage() {
            "  --frames N          stop after N frames; --seconds S after S seconds of game time\n"
            "  --input FILE        play a scripted input timeline; --record FILE writes one\n"
            "  --trace FILE        write the event trace (JSON Lines)\n"
+           "  --trace-visibility  add an event whenever an object with a content id is shown or hidden\n"
            "  --watch TAG         add a pose event per fixed step for objects with this tag\n"
            "  --save-db FILE      SaveStore file (default: $XDG_DATA_HOME/tumblewick/save.db)\n"
            "  --set-save KEY=V    write a saved key before the first scene starts\n"
