@@ -1,7 +1,5 @@
 #include "engine/core/Runtime.hpp"
 
-#include "engine/save/SaveStore.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -23,18 +21,6 @@ Runtime::~Runtime() {
     // Components may still reach the runtime's services while the scene goes.
     scene_.reset();
     systems_.clear();
-}
-
-SaveStore& Runtime::save() {
-    if (!save_) setSaveStore(SaveStore::inMemory());
-    return *save_;
-}
-
-void Runtime::setSaveStore(std::unique_ptr<SaveStore> store) {
-    save_ = std::move(store);
-    save_->setWriteListener([this](std::string_view key, std::int32_t value) {
-        if (trace_.enabled()) trace_.emit("save_write", {{"key", key}, {"value", value}});
-    });
 }
 
 void Runtime::setSceneProvider(std::unique_ptr<SceneProvider> provider) {

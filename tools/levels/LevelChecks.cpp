@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/CircleCollider2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/CatControl.hpp"
 #include "game/player/GameManger.hpp"
@@ -131,20 +132,10 @@ std::vector<LevelIssue> LevelChecks::checkScene(const std::string& scene) const 
     }
     Runtime& rt = app->runtime();
     rt.log().setEcho(false);
-    rt.setSaveStore(SaveStore::inMemory());
+    registerSave(rt, SaveStore::inMemory());
     for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(scratch.string() + suffix);
-    const int index = rt.sceneIndex(scene);
-    if (index < 0) {
-        problem("not in scenes/build.json");
-        return issues;
-    }
-    try {
-        rt.loadSceneNow(index);
-    } catch (const std::exception& e) {
-        problem(std::string("does not load: ") + e.what());
-        return issues;
-    }
+    app->start();
 
     std::map<std::string, std::vector<SceneObject*>> tagged;
     std::vector<SceneObject*> all;

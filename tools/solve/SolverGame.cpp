@@ -9,6 +9,7 @@
 #include "engine/physics2d/CircleCollider2D.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/objects/Threelifeminus.hpp"
 #include "game/objects/forstar.hpp"
@@ -58,14 +59,12 @@ SolverGame::SolverGame(const std::string& scene, const std::optional<std::filesy
     app_ = std::make_unique<Application>(CommandLine::parse(args));
     Runtime& rt = app_->runtime();
     rt.log().setEcho(false);
-    rt.setSaveStore(SaveStore::inMemory());
+    registerSave(rt, SaveStore::inMemory());
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(scratch.string() + suffix);
-    rt.save().setInt("totallives", 5);
+    saveStore(rt).setInt("totallives", 5);
 
-    const int index = rt.sceneIndex(scene);
-    if (index < 0) throw std::runtime_error("unknown scene \"" + scene + "\": not in scenes/build.json");
-    rt.loadSceneNow(index);
+    app_->start(); // the first scene, as the executable starts it
 
     SceneObject* manager = rt.findWithTag("GameManger");
     GameManger* gm = manager ? manager->getComponent<GameManger>() : nullptr;
@@ -121,7 +120,7 @@ void SolverGame::play(const std::vector<KeyEvent>& events, int frames) {
         rt.runFrame(kFrame);
         if (refs_->ball && refs_->ballScript && refs_->ballScript->istouchingground)
             lastGroundY_ = refs_->ball->transform().position2D().y;
-        if (completedFrame_ < 0 && rt.save().getInt(levelnumber_) == 1)
+        if (completedFrame_ < 0 && saveStore(rt).getInt(levelnumber_) == 1)
             completedFrame_ = static_cast<int>(rt.frame()) - 1;
     }
 }
@@ -141,12 +140,13 @@ LevelProbe SolverGame::probe() const {
         p.vy = v.y;
     }
     const CatControl* script = refs_->ballScript.get();
-    p.hurt = !refs_->ball || !script || script->movespeed1 == 0.0f || rt.save().getInt("life1") < 3;
+    p.hurt = !refs_->ball || !script || script->movespeed1 == 0.0f || saveStore(rt).getInt("life1") < 3;
     p.doomed = !p.hurt && falling();
+    p.attemptsLost = saveStore(rt).getInt("totallives") < 5;
     p.completed = completedFrame_ >= 0;
     p.completedFrame = completedFrame_;
-    p.checkpoint = rt.save().getInt("checkpointvalue");
-    p.starKey = rt.save().getInt("star");
+    p.checkpoint = saveStore(rt).getInt("checkpointvalue");
+    p.starKey = saveStore(rt).getInt("star");
     for (std::size_t i = 0; i < refs_->stars.size(); ++i) {
         SceneObject* star = refs_->stars[i].get();
         bool taken = !star || star->removalPending();
