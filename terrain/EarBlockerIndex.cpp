@@ -39,9 +39,12 @@ EarBlockerIndex::EarBlockerIndex(std::span<const glm::vec3> points) {
     const std::int32_t chunkCount = (n + kChunk - 1) / kChunk;
     const std::int32_t groupCount = (chunkCount + kGroup - 1) / kGroup;
     const auto padded = static_cast<std::size_t>(chunkCount) * kChunk;
-    // Chunks of corners that lie close together: the ring is halved along the longer side of its
-    // box, again and again, at a multiple of the chunk size, so every chunk but the last is full
-    // and chunks that follow each other lie near each other too (which the groups rely on).
+    // Chunks of corners that lie close together. A smooth ring's own order does that already:
+    // eight corners in a row span a short piece of it. A jagged ring (a star, random points) is
+    // instead halved along the longer side of its box, again and again, at a multiple of the
+    // chunk size, so every chunk but the last is full and chunks that follow each other lie near
+    // each other too (which the groups rely on). Ring order is kept when its chunk boxes are not
+    // much larger than such halving would make them: squares of an even share of the ring's box.
     struct Corner {
         float x, y;
         std::int32_t id;
@@ -49,10 +52,27 @@ EarBlockerIndex::EarBlockerIndex(std::span<const glm::vec3> points) {
     std::vector<Corner> order(points.size());
     for (std::int32_t i = 0; i < n; ++i)
         order[i] = {points[i].x, points[i].y, i};
+    double ringSpan = 0.0, xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+    for (std::int32_t c = 0; c < chunkCount; ++c) {
+        float cxmin = INFINITY, cxmax = -INFINITY, cymin = INFINITY, cymax = -INFINITY;
+        for (std::int32_t k = c * kChunk; k < std::min(n, (c + 1) * kChunk); ++k) {
+            cxmin = std::min(cxmin, order[k].x);
+            cxmax = std::max(cxmax, order[k].x);
+            cymin = std::min(cymin, order[k].y);
+            cymax = std::max(cymax, order[k].y);
+        }
+        ringSpan += (double(cxmax) - cxmin) + (double(cymax) - cymin);
+        xmin = std::min(xmin, double(cxmin));
+        xmax = std::max(xmax, double(cxmax));
+        ymin = std::min(ymin, double(cymin));
+        ymax = std::max(ymax, double(cymax));
+    }
+    const double halvedSpan = 2.0 * std::sqrt((xmax - xmin) * (ymax - ymin) * chunkCount);
     struct Range {
         std::int32_t begin, end;
     };
-    std::vector<Range> todo{{0, n}};
+    std::vector<Range> todo;
+    if (!(ringSpan <= 1.5 * halvedSpan)) todo.push_back({0, n});
     while (!todo.empty()) {
         const Range r = todo.back();
         todo.pop_back();
