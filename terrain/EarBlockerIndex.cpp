@@ -167,14 +167,10 @@ void EarBlockerIndex::remove(std::int32_t index) {
     if (x > chunks_.xmin[chunk] && x < chunks_.xmax[chunk] && y > chunks_.ymin[chunk] &&
         y < chunks_.ymax[chunk])
         return;
-    const float oldXmin = chunks_.xmin[chunk], oldXmax = chunks_.xmax[chunk];
-    const float oldYmin = chunks_.ymin[chunk], oldYmax = chunks_.ymax[chunk];
     refitChunk(chunk);
-    // The group's box changes only where the chunk's old box touched it, or when the chunk empties.
-    const std::int32_t group = chunk / kGroup;
-    if (!aliveMask_[chunk] || oldXmin == groups_.xmin[group] || oldXmax == groups_.xmax[group] ||
-        oldYmin == groups_.ymin[group] || oldYmax == groups_.ymax[group])
-        refitGroup(group);
+    // A group's box is left as it was (larger than needed, which only costs a few box tests)
+    // until one of its chunks empties.
+    if (!aliveMask_[chunk]) refitGroup(chunk / kGroup);
 }
 
 using namespace ear_scan;

@@ -227,10 +227,14 @@ glm::vec3 KelTerrain::GetTextureScale(const TerrainTexture& atlas, const tw::Seg
 // Smoothing
 
 void KelTerrain::Interpolate(int index, float x, glm::vec2& pos, glm::vec2& tangent) const {
-    const glm::vec2 p0 = (*this)[index - 1];
-    const glm::vec2 p1 = (*this)[index];
-    const glm::vec2 p2 = (*this)[index + 1];
-    const glm::vec2 p3 = (*this)[index + 2];
+    // this[index - 1] .. this[index + 2], taken cyclically with one division.
+    const int count = static_cast<int>(Vertices.size());
+    const int i1 = &(*this)[index] - Vertices.data();
+    const int i2 = i1 + 1 == count ? 0 : i1 + 1;
+    const glm::vec2 p0 = Vertices[static_cast<std::size_t>(i1 == 0 ? count - 1 : i1 - 1)];
+    const glm::vec2 p1 = Vertices[static_cast<std::size_t>(i1)];
+    const glm::vec2 p2 = Vertices[static_cast<std::size_t>(i2)];
+    const glm::vec2 p3 = Vertices[static_cast<std::size_t>(i2 + 1 == count ? 0 : i2 + 1)];
     pos = p1 +
           x * 0.5f *
               ((p2 - p0) + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + (p3 + 3.0f * (p1 - p2) - p0) * x) * x);
@@ -367,7 +371,9 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
         e.Normal = glm::vec2(GetNormal(b - a, clockwise));
         e.Length = glm::length(b - a);
     }
-    auto edge = [&](int i) -> const Edge& { return edges[static_cast<std::size_t>(((i % n) + n) % n)]; };
+    auto edge = [&](int i) -> const Edge& {
+        return edges[static_cast<std::size_t>(i < 0 ? i + n : i >= n ? i - n : i)]; // i is within one lap
+    };
     const TerrainTexture& atlas = *skin.OutlineAtlasTexture();
 
     for (auto it = skin.Outlines.rbegin(); it != skin.Outlines.rend(); ++it) {
@@ -445,6 +451,7 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
         std::vector<VertexSequence> sequences;
         for (const auto& r : runs) {
             std::vector<Vertex> list;
+            list.reserve(r.size() + 5);
             float stripLength = 0.0f;
             glm::vec2 previous(0.0f);
             for (std::size_t j = 0; j < r.size(); ++j) {
