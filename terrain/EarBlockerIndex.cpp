@@ -178,12 +178,18 @@ using namespace ear_scan;
 std::int32_t EarBlockerIndex::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t skipA,
                                          std::int32_t skipB, std::int32_t skipC) {
     const Triangle t = makeTriangle(A, B, C);
-    Scan q{};
+    Scan q;
+    // Picked by index rather than by branch: the edges' signs are as good as random.
+    const float* const group[4] = {groups_.xmax.data(), groups_.xmin.data(), groups_.ymin.data(),
+                                   groups_.ymax.data()};
+    const float* const chunk[4] = {chunks_.xmax.data(), chunks_.xmin.data(), chunks_.ymin.data(),
+                                   chunks_.ymax.data()};
     for (int k = 0; k < 3; ++k) {
-        q.groupYs[k] = t.top[k] ? groups_.ymax.data() : groups_.ymin.data();
-        q.groupXs[k] = t.left[k] ? groups_.xmin.data() : groups_.xmax.data();
-        q.chunkYs[k] = t.top[k] ? chunks_.ymax.data() : chunks_.ymin.data();
-        q.chunkXs[k] = t.left[k] ? chunks_.xmin.data() : chunks_.xmax.data();
+        const int y = 2 + static_cast<int>(t.top[k]), x = static_cast<int>(t.left[k]);
+        q.groupYs[k] = group[y];
+        q.groupXs[k] = group[x];
+        q.chunkYs[k] = chunk[y];
+        q.chunkXs[k] = chunk[x];
     }
     q.groupLive = groups_.live.data();
     q.chunkLive = chunks_.live.data();
