@@ -699,6 +699,9 @@ bool PhysicsWorld2D::isTouching(const Collider2D& a, const Collider2D& b) const 
 long long PhysicsWorld2D::stepCount() const {
     return impl_->steps;
 }
+const b2World& PhysicsWorld2D::libraryWorld() const {
+    return impl_->world;
+}
 std::size_t PhysicsWorld2D::bodyCount() const {
     return static_cast<std::size_t>(impl_->world.GetBodyCount());
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class b2World;
+
 namespace tw {
 
 class Runtime;
@@ -44,6 +46,8 @@ public:
     long long stepCount() const;
     /// Bodies in the library's world (rigid bodies and the static bodies of lone colliders); for tests.
     std::size_t bodyCount() const;
+    /// The library's world itself, read-only: benchmarks rebuild it bare to compare step costs.
+    const b2World& libraryWorld() const;
 
     // Called by the components.
     void addBody(Rigidbody2D& body);
