@@ -201,6 +201,8 @@ void Runtime::setTimeScale(float scale) {
     if (scale < 0) scale = 0;
     timeScale_ = scale;
     if (trace_.enabled()) trace_.emit("time_scale", {{"value", scale}});
+    // A pause is a quiet moment to make the saved progress safe on disk.
+    if (scale == 0 && save_) save_->checkpoint();
 }
 
 template <class F> void Runtime::forEachActive(F&& f) {
@@ -293,6 +295,7 @@ void Runtime::emitWatchedPoses() {
 }
 
 void Runtime::notifyFocus(bool focused) {
+    if (!focused && save_) save_->checkpoint(); // the player may not come back
     forEachActive([focused](Component& c) { c.onFocusChanged(focused); });
 }
 
