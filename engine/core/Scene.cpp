@@ -20,6 +20,7 @@ Scene::~Scene() {
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.order_ = nextOrder_++;
     if (parent) o.setParent(parent, false);
     return o;
 }
@@ -61,7 +62,20 @@ void Scene::releaseCallbacks() {
         if (Component* c = ref.get()) deliverCreate(*c);
 }
 
+void Scene::joinPhases(Component& c) {
+    if (c.hooks_ & Component::FrameHook) frameList_.insert(c);
+    if (c.hooks_ & Component::FixedStepHook) fixedList_.insert(c);
+    if (!c.sequences_.empty()) sequenceList_.insert(c);
+}
+
+void Scene::leavePhases(Component& c) {
+    frameList_.erase(c);
+    fixedList_.erase(c);
+    sequenceList_.erase(c);
+}
+
 void Scene::componentAttached(Component& c) {
+    joinPhases(c);
     if (!live_) return;
     if (hold_ > 0) {
         deferred_.emplace_back(&c);
@@ -206,16 +220,21 @@ std::vector<std::unique_ptr<SceneObject>> Scene::takeTree(SceneObject& root) {
         if (set.count(p.get())) out.push_back(std::move(p));
     std::erase_if(objects_, [](auto& p) { return !p; });
     for (auto& o : out)
-        for (auto& c : o->components_)
+        for (auto& c : o->components_) {
             if (c->startQueued_) forgetComponent(*c);
+            leavePhases(*c);
+        }
     return out;
 }
 
 void Scene::adoptTree(std::vector<std::unique_ptr<SceneObject>> tree) {
     for (auto& o : tree) {
         o->scene_ = this;
-        for (auto& c : o->components_)
+        o->order_ = nextOrder_++;
+        for (auto& c : o->components_) {
+            joinPhases(*c);
             if (c->created_ && !c->started_ && c->isActiveAndEnabled()) queueStart(*c);
+        }
         objects_.push_back(std::move(o));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PhaseList.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 
@@ -52,6 +53,9 @@ private:
     void componentAttached(Component& c);
     void queueStart(Component& c);
     void forgetComponent(Component& c);
+    /// Takes a component out of every phase list (it is going, or moving to another scene).
+    void leavePhases(Component& c);
+    void joinPhases(Component& c);
     void runPendingStarts();
     void markForRemoval(SceneObject& o);
     /// Removes every object marked this frame; returns the names of the removed roots.
@@ -71,6 +75,10 @@ private:
     std::vector<SceneObject*> removals_;
     int hold_ = 0;
     std::vector<Ref<Component>> deferred_;
+    std::uint64_t nextOrder_ = 1;
+    PhaseList frameList_{0};    // components with a frame call
+    PhaseList fixedList_{1};    // components with a fixed-step call
+    PhaseList sequenceList_{2}; // components with timed sequences
 };
 
 } // namespace tw

@@ -93,6 +93,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     if (!c.type_) c.type_ = runtime().registry().find(std::type_index(typeid(c)));
+    if (c.type_) c.hooks_ = c.type_->hooks;
+    c.seq_ = nextComponentSeq_++;
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;

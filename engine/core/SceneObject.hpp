@@ -70,6 +70,7 @@ public:
     template <class T, class... Args> T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->hooks_ = T::template hooksOf<T>();
         attach(std::move(c));
         return ref;
     }
@@ -86,6 +87,7 @@ public:
 private:
     friend class Scene;
     friend class Runtime;
+    friend class Component;
     static void deliverActiveChanges(const std::vector<std::pair<SceneObject*, bool>>& before);
 
     Scene* scene_;
@@ -95,6 +97,8 @@ private:
     int layer_ = 0;
     bool active_ = true;
     bool removalPending_ = false;
+    std::uint64_t order_ = 0;            // creation order in its scene (adoption counts as creation)
+    std::uint32_t nextComponentSeq_ = 0; // attachment counter
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Transform transform_{*this};
