@@ -2,6 +2,7 @@
 
 #include "app/Modules.hpp"
 #include "app/RenderedLoop.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputModule.hpp"
@@ -53,6 +54,10 @@ void Application::setUp() {
     const std::filesystem::path contentRoot = options_.contentDir ? *options_.contentDir : TW_CONTENT_DIR;
     rt.settings() = ContentLibrary::loadSettings(contentRoot);
     registerModules(rt);
+    // Nobody listens to a run without a window: it opens no audio device, and its sounds are only traced.
+    if (auto* audio = rt.system<AudioSystem>();
+        audio && !options_.screenshot && (options_.headless || !Window::displayAvailable()))
+        audio->setHeadless(true);
     // Headless runs record web addresses instead of opening a browser.
     registerServices(rt, ServiceOptions{!options_.headless, options_.ads && *options_.ads == "placeholder"});
 
