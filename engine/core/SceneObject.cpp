@@ -65,6 +65,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     glm::vec3 worldScale = transform_.lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    ++scene_->hierarchyChanges_;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose) {
         transform_.setPosition(worldPos);

@@ -47,6 +47,8 @@ public:
 
     /// Local geometry, offset applied.
     virtual ColliderShape2D shape() const = 0;
+    /// Whether shape() would equal `built`, without making it (physics asks before every step).
+    virtual bool hasShape(const ColliderShape2D& built) const { return shape() == built; }
     /// The body it moves with, or null when it is static.
     Rigidbody2D* attachedRigidbody() const;
 

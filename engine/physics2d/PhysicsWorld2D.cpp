@@ -70,6 +70,7 @@ struct ColliderRecord {
     BodyType2D builtFor = BodyType2D::Static;
     std::uint64_t stamp = 0;
     std::uint64_t ownerGeneration = 0;
+    std::uint64_t ownerHierarchy = 0; // the scene's re-parenting count when the owner was found
     Placement placement;
     ColliderShape2D shape;
     Material material;
@@ -193,7 +194,12 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::uint32_t nextId = 1;
-    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes
+    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or the scene changes
+    std::uint64_t structure = 1;  // bumps whenever a body or collider comes or goes
+    // What the last sync saw: a query with nothing changed since needs none.
+    const Scene* syncedScene = nullptr;
+    std::uint64_t syncedPoseWrites = 0;
+    std::uint64_t syncedStructure = 0;
     int muted = 0;
     bool stepping = false;
     long long steps = 0;
@@ -502,13 +508,15 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         const std::uint64_t stamp = col.transform().changeStamp();
         const bool moved = !c.built || stamp != c.stamp;
         BodyRecord* owner = c.owner;
-        if (moved || c.ownerGeneration != generation) {
+        // The carrying body changes only when bodies come or go or objects are re-parented.
+        const std::uint64_t hierarchy = col.object().scene().hierarchyChanges();
+        if (!c.built || c.ownerGeneration != generation || c.ownerHierarchy != hierarchy) {
             owner = findOwner(col);
             c.ownerGeneration = generation;
+            c.ownerHierarchy = hierarchy;
         }
-        ColliderShape2D shape = col.shape();
         const detail::Material mat{col.isTrigger, col.friction, col.bounciness};
-        bool rebuild = !c.built || owner != c.owner || !(shape == c.shape) || !(mat == c.material) ||
+        bool rebuild = !c.built || owner != c.owner || !col.hasShape(c.shape) || !(mat == c.material) ||
                        (owner && owner->settings.type != c.builtFor);
         detail::Placement place = c.placement;
         if (rebuild || moved) {
@@ -516,7 +524,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             if (!rebuild && !place.near(c.placement)) rebuild = true;
         }
         if (rebuild)
-            buildCollider(c, owner, std::move(shape), mat, place);
+            buildCollider(c, owner, col.shape(), mat, place);
         else if (moved && !owner)
             c.ownBody->SetTransform(toB2(col.transform().position2D()), radiansZ(col.transform()));
         c.stamp = stamp;
@@ -549,6 +557,18 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             syncCollider(*colliders[i]);
         for (auto& b : bodies)
             if (b->massDirty && b->body) applyMass(*b);
+        noteSynced();
+    }
+
+    void noteSynced() {
+        syncedScene = &rt.scene();
+        syncedPoseWrites = syncedScene->poseWrites();
+        syncedStructure = structure;
+    }
+
+    bool changedSinceSync() const {
+        return !deferred.empty() || syncedScene != &rt.scene() ||
+               syncedPoseWrites != rt.scene().poseWrites() || syncedStructure != structure;
     }
 
     void syncAndTell() {
@@ -572,6 +592,22 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             tf.setRotation(glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
             b->stamp = tf.changeStamp();
         }
+        // The colliders these bodies carry moved with them, where the library already has them.
+        for (auto& c : colliders)
+            if (c->built && c->owner && c->owner->body && c->owner->settings.type != BodyType2D::Static)
+                c->stamp = c->collider->transform().changeStamp();
+        if (changedSinceSyncBesidesPoses()) return;
+        // A body under another moving body was written before its parent: the next sync has work to do.
+        for (auto& b : bodies)
+            if (b->body && b->settings.type != BodyType2D::Static &&
+                b->stamp != b->rb->transform().changeStamp())
+                return;
+        noteSynced();
+    }
+
+    // Nothing but this pull wrote poses since the last sync.
+    bool changedSinceSyncBesidesPoses() const {
+        return !deferred.empty() || syncedScene != &rt.scene() || syncedStructure != structure;
     }
 
     void step(double dt) {
@@ -593,7 +629,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     std::vector<Collider2D*> query(glm::vec2 center, float radius, LayerMask mask, bool firstOnly) {
-        syncAndTell();
+        if (changedSinceSync()) syncAndTell();
         struct Callback : b2QueryCallback {
             b2CircleShape circle;
             b2Transform xf;
@@ -640,6 +676,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         --muted;
         if (rec->owner) rec->owner->massDirty = true;
         col.record_ = nullptr;
+        ++structure;
         std::erase_if(colliders, [rec](const auto& p) { return p.get() == rec; });
         for (auto& n : notices)
             if (n.a && n.b) notify(*n.a, *n.b, n.kind);
@@ -663,6 +700,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         }
         rb.record_ = nullptr;
         rb.force_ = glm::vec2(0.0f);
+        ++structure;
         std::erase_if(bodies, [rec](const auto& p) { return p.get() == rec; });
         ++generation;
     }
@@ -714,6 +752,7 @@ void PhysicsWorld2D::addBody(Rigidbody2D& body) {
     body.world_ = this;
     impl_->bodies.push_back(std::move(rec));
     ++impl_->generation;
+    ++impl_->structure;
 }
 
 void PhysicsWorld2D::removeBody(Rigidbody2D& body) {
@@ -728,6 +767,7 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
     collider.record_ = rec.get();
     collider.world_ = this;
     impl_->colliders.push_back(std::move(rec));
+    ++impl_->structure;
 }
 
 void PhysicsWorld2D::removeCollider(Collider2D& collider) {
