@@ -240,6 +240,7 @@ void Runtime::runFrame(double dt) {
     if (accumulator_ >= step)
         accumulator_ = std::fmod(accumulator_, step); // catching up is bounded: drop what is left over
 
+    save().mark(); // what frame calls would read now stays readable until the next frame
     scene_->frameList_.forEach([](Component& c) {
         if (c.enabled_ && c.started_ && c.object_->activeInHierarchy()) c.onFrame();
     });

@@ -6,12 +6,13 @@
 
 namespace tw {
 
-void forstar::onFrame() {
-    star1 = runtime().save().getInt("star");
+void forstar::onStart() {
+    startFrame_ = runtime().frame();
 }
 
 void forstar::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
+    if (runtime().frame() > startFrame_) star1 = runtime().save().valueAtMark("star");
     // No sound and no redraw of the star bar: the next checkpoint or star award shows it.
     star1 = star1 + 1;
     runtime().save().setInt("star", star1);

@@ -11,11 +11,14 @@ namespace tw {
 class forstar : public Component {
 public:
     static void describe(Fields<forstar>&) {}
-    void onFrame() override;
+    void onStart() override;
     void onTriggerEnter(Collider2D& other) override;
 
 private:
-    std::int32_t star1 = 0; // copy of "star", refreshed every frame
+    // Its copy of "star": the value at the last frame's calls, which the store keeps at its mark, so the
+    // pickup needs no frame call of its own. Before its first frame it is 0.
+    std::int32_t star1 = 0;
+    long long startFrame_ = 0;
 };
 
 } // namespace tw
