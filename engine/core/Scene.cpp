@@ -12,6 +12,7 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
     : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
+    dying_ = true;
     // Objects first: their components still talk to the lists below while they go.
     while (!objects_.empty())
         objects_.pop_back();
@@ -164,8 +165,7 @@ void Scene::destroyTree(SceneObject& root) {
     for (SceneObject* o : order)
         for (std::size_t j = 0; j < o->components_.size(); ++j)
             if (o->components_[j]->created_) o->components_[j]->onRemove();
-    if (root.parent_) std::erase(root.parent_->children_, &root);
-    root.parent_ = nullptr;
+    root.unlinkFromParent();
     std::unordered_set<SceneObject*> doomed(order.begin(), order.end());
     // Keep the unique_ptrs alive until they are out of the list so that destructors see a consistent scene.
     std::vector<std::unique_ptr<SceneObject>> dying;

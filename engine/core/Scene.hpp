@@ -82,6 +82,7 @@ private:
     std::vector<Ref<Component>> deferred_;
     std::uint64_t nextOrder_ = 1;
     std::uint64_t poseWrites_ = 0;
+    bool dying_ = false;
     std::uint64_t hierarchyChanges_ = 0;
     PhaseList frameList_{0};    // components with a frame call
     PhaseList fixedList_{1};    // components with a fixed-step call

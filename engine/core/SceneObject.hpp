@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PoseWatcher.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Referable.hpp"
 #include "engine/core/Transform.hpp"
@@ -80,6 +81,14 @@ public:
     void destroyComponent(Component& component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    /// `watcher` hears of every change of this object's world pose until it is taken off again.
+    void addPoseWatcher(PoseWatcher& watcher);
+    void removePoseWatcher(PoseWatcher& watcher);
+    /// Tells the watchers of this object and of its descendants (the transform calls this).
+    void poseChanged() {
+        if (watchedBelow_ > 0) tellPoseWatchers();
+    }
+
     /// Asks for removal at the end of the frame (with children and sequences).
     void remove();
     bool removalPending() const { return removalPending_; }
@@ -89,6 +98,10 @@ private:
     friend class Runtime;
     friend class Component;
     static void deliverActiveChanges(const std::vector<std::pair<SceneObject*, bool>>& before);
+    void tellPoseWatchers();
+    void countWatchersUp(std::int64_t delta);
+    /// Leaves its parent, taking its watchers out of the ancestors' counts.
+    void unlinkFromParent();
 
     Scene* scene_;
     std::string name_;
@@ -99,6 +112,8 @@ private:
     bool removalPending_ = false;
     std::uint64_t order_ = 0;            // creation order in its scene (adoption counts as creation)
     std::uint32_t nextComponentSeq_ = 0; // attachment counter
+    std::vector<PoseWatcher*> watchers_;
+    std::int64_t watchedBelow_ = 0; // watchers on this object and its descendants
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Transform transform_{*this};

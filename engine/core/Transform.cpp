@@ -19,16 +19,19 @@ void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     ++version_;
     owner_.scene().notePoseWrite();
+    owner_.poseChanged();
 }
 void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
     ++version_;
     owner_.scene().notePoseWrite();
+    owner_.poseChanged();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
     ++version_;
     owner_.scene().notePoseWrite();
+    owner_.poseChanged();
 }
 
 glm::mat4 Transform::localMatrix() const {

@@ -67,8 +67,8 @@ struct ColliderRecord {
     b2Body* body = nullptr; // where its fixtures are
     std::vector<b2Fixture*> fixtures;
     bool built = false;
+    bool moved = true; // its world pose may differ from where its fixtures are
     BodyType2D builtFor = BodyType2D::Static;
-    std::uint64_t stamp = 0;
     std::uint64_t ownerGeneration = 0;
     std::uint64_t ownerHierarchy = 0; // the scene's re-parenting count when the owner was found
     Placement placement;
@@ -202,6 +202,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     std::uint64_t syncedStructure = 0;
     int muted = 0;
     bool stepping = false;
+    bool pulling = false; // colliders riding the bodies being written move with them in the library
     long long steps = 0;
     std::map<std::uint64_t, Pair> pairs;
     std::vector<Event> pending;   // collected from the library's callbacks, in order
@@ -505,8 +506,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
     void syncCollider(ColliderRecord& c) {
         Collider2D& col = *c.collider;
-        const std::uint64_t stamp = col.transform().changeStamp();
-        const bool moved = !c.built || stamp != c.stamp;
+        const bool moved = !c.built || c.moved;
         BodyRecord* owner = c.owner;
         // The carrying body changes only when bodies come or go or objects are re-parented.
         const std::uint64_t hierarchy = col.object().scene().hierarchyChanges();
@@ -527,7 +527,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             buildCollider(c, owner, col.shape(), mat, place);
         else if (moved && !owner)
             c.ownBody->SetTransform(toB2(col.transform().position2D()), radiansZ(col.transform()));
-        c.stamp = stamp;
+        c.moved = false;
     }
 
     void applyMass(BodyRecord& b) {
@@ -580,6 +580,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void pullPoses() {
+        pulling = true;
         for (auto& b : bodies) {
             if (!b->body) continue;
             Rigidbody2D& rb = *b->rb;
@@ -592,10 +593,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             tf.setRotation(glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
             b->stamp = tf.changeStamp();
         }
-        // The colliders these bodies carry moved with them, where the library already has them.
-        for (auto& c : colliders)
-            if (c->built && c->owner && c->owner->body && c->owner->settings.type != BodyType2D::Static)
-                c->stamp = c->collider->transform().changeStamp();
+        pulling = false;
         if (changedSinceSyncBesidesPoses()) return;
         // A body under another moving body was written before its parent: the next sync has work to do.
         for (auto& b : bodies)
@@ -676,6 +674,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         --muted;
         if (rec->owner) rec->owner->massDirty = true;
         col.record_ = nullptr;
+        col.object().removePoseWatcher(col);
         ++structure;
         std::erase_if(colliders, [rec](const auto& p) { return p.get() == rec; });
         for (auto& n : notices)
@@ -709,8 +708,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 PhysicsWorld2D::PhysicsWorld2D(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    for (auto& c : impl_->colliders)
+    for (auto& c : impl_->colliders) {
+        c->collider->object().removePoseWatcher(*c->collider);
         c->collider->world_ = nullptr;
+    }
     for (auto& b : impl_->bodies)
         b->rb->world_ = nullptr;
 }
@@ -768,6 +769,11 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
     collider.world_ = this;
     impl_->colliders.push_back(std::move(rec));
     ++impl_->structure;
+    collider.object().addPoseWatcher(collider);
+}
+
+void PhysicsWorld2D::colliderMoved(Collider2D& collider) {
+    if (collider.record_ && !impl_->pulling) collider.record_->moved = true;
 }
 
 void PhysicsWorld2D::removeCollider(Collider2D& collider) {

@@ -56,6 +56,8 @@ public:
     void removeCollider(Collider2D& collider);
     /// Drops a collider without any contact calls (its component is being destroyed).
     void forgetCollider(Collider2D& collider);
+    /// The collider's world pose may have changed (its object or an ancestor was moved or re-parented).
+    void colliderMoved(Collider2D& collider);
     glm::vec2 velocity(const Rigidbody2D& body) const;
     void setVelocity(Rigidbody2D& body, glm::vec2 velocity);
     float angularVelocity(const Rigidbody2D& body) const;
