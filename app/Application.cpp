@@ -4,14 +4,18 @@
 #include "app/RenderedLoop.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/content/InstallLayout.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputModule.hpp"
 #include "engine/input/InputTimeline.hpp"
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/render/Window.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
+#include "engine/services/UrlOpener.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "terrain/KelSkinLibrary.hpp"
 
 #include <iostream>
 #include <optional>
@@ -29,8 +33,7 @@ constexpr long long kDemoFrames = 1300;
 
 // Plays an input timeline: its control events through the input system, its clicks on the user interface.
 // The file is read once.
-void playTimeline(Runtime& rt, const std::filesystem::path& file) {
-    InputTimeline timeline = InputTimeline::load(file);
+void playTimeline(Runtime& rt, InputTimeline timeline) {
     if (auto* ui = rt.system<UiSystem>()) ui->playClicks(timeline.clicks());
     playInput(rt, std::move(timeline));
 }
@@ -48,51 +51,55 @@ Application::Application(const CommandLine& options) : options_(options) {
 }
 Application::~Application() = default;
 
+std::filesystem::path Application::contentRoot(const CommandLine& options) {
+    if (options.contentDir) {
+        const std::filesystem::path dir = *options.contentDir;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+            throw std::runtime_error(
+                "content folder \"" + dir.string() + "\" " +
+                (std::filesystem::exists(dir, ec) ? "is not a folder" : "does not exist"));
+        if (!std::filesystem::is_regular_file(dir / "scenes" / "build.json", ec))
+            throw std::runtime_error("content folder \"" + dir.string() + "\" holds no scenes/build.json");
+        return dir;
+    }
+    if (auto installed = InstallLayout::installedDataDir(); !installed.empty()) return installed;
+    return TW_CONTENT_DIR;
+}
+
 void Application::setUp() {
     runtime_ = std::make_unique<Runtime>();
     Runtime& rt = *runtime_;
-    const std::filesystem::path contentRoot = options_.contentDir ? *options_.contentDir : TW_CONTENT_DIR;
-    rt.settings() = ContentLibrary::loadSettings(contentRoot);
+    const std::filesystem::path root = contentRoot(options_);
+    const bool installed = !options_.contentDir && root == InstallLayout::installedDataDir();
+    rt.settings() = ContentLibrary::loadSettings(root);
+    // An installed game reads its art and skins from its data folder alone.
+    if (installed) rt.provide(std::make_unique<KelSkinLibrary>(root, root));
     registerModules(rt);
     // Nobody listens to a run without a window: it opens no audio device, and its sounds are only traced.
     if (auto* audio = rt.system<AudioSystem>();
         audio && !options_.screenshot && (options_.headless || !Window::displayAvailable()))
         audio->setHeadless(true);
-    // Headless runs record web addresses instead of opening a browser.
-    registerServices(rt, ServiceOptions{!options_.headless, options_.ads && *options_.ads == "placeholder"});
+    // Web addresses are only recorded until a window is really open: a run without one (headless,
+    // or no display to be had) never starts a browser.
+    registerServices(rt, ServiceOptions{false, options_.ads && *options_.ads == "placeholder"});
 
-    auto content = std::make_unique<ContentLibrary>(rt, contentRoot);
+    auto content = std::make_unique<ContentLibrary>(rt, root);
     content_ = content.get();
     rt.setPrefabSource(content_);
-    if (auto* textures = rt.service<TextureLibrary>(); textures && options_.contentDir)
-        textures->setRoots({TextureLibrary::defaultRoots().front(), contentRoot});
-    rt.setSceneProvider(std::move(content));
-
-    if (options_.traceFile) rt.trace().open(*options_.traceFile);
-    for (auto& tag : options_.watchTags)
-        rt.watchTag(tag);
-    if (options_.inputFile) playTimeline(rt, *options_.inputFile);
-    if (options_.recordFile) recordInputFile(rt, *options_.recordFile);
-
-    std::string notice;
-    std::filesystem::path db =
-        options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();
-    rt.setSaveStore(SaveStore::openFile(db, &notice));
-    if (!notice.empty()) std::cerr << "tumblewick: " << notice << "\n";
-    for (auto& [k, v] : options_.setSave)
-        rt.save().setInt(k, v);
-}
-
-int Application::run(std::ostream& out) {
-    Runtime& rt = *runtime_;
-    if (options_.listScenes) {
-        const auto& names = rt.sceneProvider()->sceneNames();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            out << i << " " << names[i] << "\n";
-        return 0;
+    if (auto* textures = rt.service<TextureLibrary>()) {
+        if (installed)
+            textures->setRoots({root});
+        else if (options_.contentDir)
+            textures->setRoots({TextureLibrary::defaultRoots().front(), root});
     }
-    auto& report = rt.addSystem<RunReport>();
+    rt.setSceneProvider(std::move(content));
+    if (options_.listScenes) return;
 
+    // Everything that can fail is checked before anything is written: the first scene is built (not
+    // started) and the input timeline read, so a failed run leaves no saved key, trace or record file.
+    if (rt.sceneProvider()->sceneNames().empty())
+        throw std::runtime_error("scenes/build.json lists no scenes");
     int first = 0;
     if (options_.scene) {
         first = rt.sceneIndex(*options_.scene);
@@ -100,9 +107,49 @@ int Application::run(std::ostream& out) {
             throw std::runtime_error("unknown scene \"" + *options_.scene +
                                      "\": not in content/scenes/build.json (see --list-scenes)");
     }
-    if (rt.sceneProvider()->sceneNames().empty())
-        throw std::runtime_error("scenes/build.json lists no scenes");
-    rt.loadSceneNow(first);
+    firstScene_ = rt.sceneProvider()->build(rt, first);
+    std::optional<InputTimeline> timeline;
+    if (options_.inputFile) timeline = InputTimeline::load(*options_.inputFile);
+
+    if (options_.traceFile) rt.trace().open(*options_.traceFile);
+    for (auto& tag : options_.watchTags)
+        rt.watchTag(tag);
+    if (timeline) playTimeline(rt, std::move(*timeline));
+    if (options_.recordFile) recordInputFile(rt, *options_.recordFile);
+
+    std::string notice;
+    std::filesystem::path db =
+        options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();
+    registerSave(rt, SaveStore::openFile(db, &notice));
+    if (!notice.empty()) std::cerr << "tumblewick: " << notice << "\n";
+    for (auto& [k, v] : options_.setSave)
+        saveStore(rt).setInt(k, v);
+}
+
+void Application::start() {
+    if (firstScene_) runtime_->setScene(std::move(firstScene_));
+}
+
+int Application::run(std::ostream& out) {
+    Runtime& rt = *runtime_;
+    if (options_.listScenes) {
+        // The game's scenes first, then the helpers (samples and test grounds), each as "INDEX NAME".
+        const SceneProvider& scenes = *rt.sceneProvider();
+        const auto& names = scenes.sceneNames();
+        for (bool helpers : {false, true}) {
+            bool headed = false;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (scenes.isHelperScene(static_cast<int>(i)) != helpers) continue;
+                if (helpers && !headed)
+                    out << "# helper scenes: samples and test grounds that no menu leads to\n";
+                headed = true;
+                out << i << " " << names[i] << "\n";
+            }
+        }
+        return 0;
+    }
+    auto& report = rt.addSystem<RunReport>();
+    start();
 
     std::optional<long long> limit = options_.frames;
     if (options_.seconds) limit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);
@@ -121,6 +168,7 @@ int Application::run(std::ostream& out) {
         std::string why;
         if (loop.open(&why)) {
             rendered = true;
+            if (UrlOpener* urls = rt.service<UrlOpener>()) urls->setLaunch(true);
             loop.run();
         } else if (options_.screenshot) {
             throw std::runtime_error("--screenshot needs a window with OpenGL: " + why);
@@ -134,7 +182,7 @@ int Application::run(std::ostream& out) {
         // finish.
         const auto demo = content_->root() / "replays" / "demo.input.json";
         if (!options_.inputFile && rt.scene().name() == "menutesting" && std::filesystem::exists(demo)) {
-            playTimeline(rt, demo);
+            playTimeline(rt, InputTimeline::load(demo));
             frameLimit = limit.value_or(kDemoFrames);
         }
         while (!rt.quitRequested() && rt.frame() < frameLimit)
@@ -144,9 +192,11 @@ int Application::run(std::ostream& out) {
 
     if (options_.printSave) {
         nlohmann::json all = nlohmann::json::object();
-        for (auto& [k, v] : rt.save().all())
+        for (auto& [k, v] : saveStore(rt).all())
             all[k] = v;
-        out << all.dump() << "\n";
+        // Keys are written by content and --set-save: print one that is not UTF-8 with
+        // replacement characters rather than fail a finished run.
+        out << all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } else {
         out << (rendered ? "Tumblewick run: " : "Tumblewick headless run: ") << rt.frame() << " frames, "
             << rt.time() << " s of game time\n";

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -9,6 +10,7 @@ namespace tw {
 
 class Runtime;
 class ContentLibrary;
+class Scene;
 
 /// Sets the game up from the command line and runs it. Errors that should end the program with
 /// exit code 2 (bad content, unknown scene, unusable files) are thrown as std::runtime_error.
@@ -17,16 +19,23 @@ public:
     explicit Application(const CommandLine& options);
     ~Application();
 
+    /// Starts the first scene (run() does it when nobody has); for tests that drive the frames.
+    void start();
     /// Runs until the frame/second limit or a quit; returns the exit code.
     int run(std::ostream& out);
 
     Runtime& runtime() { return *runtime_; }
+
+    /// The content folder a run reads: --content DIR (which must exist and hold a scene list), else
+    /// the installed data folder next to the executable, else the source tree's content folder.
+    static std::filesystem::path contentRoot(const CommandLine& options);
 
 private:
     void setUp();
     CommandLine options_;
     std::unique_ptr<Runtime> runtime_;
     ContentLibrary* content_ = nullptr;
+    std::unique_ptr<Scene> firstScene_; // built and checked before anything is written
 };
 
 } // namespace tw

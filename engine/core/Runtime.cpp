@@ -1,7 +1,5 @@
 #include "engine/core/Runtime.hpp"
 
-#include "engine/save/SaveStore.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -23,18 +21,6 @@ Runtime::~Runtime() {
     // Components may still reach the runtime's services while the scene goes.
     scene_.reset();
     systems_.clear();
-}
-
-SaveStore& Runtime::save() {
-    if (!save_) setSaveStore(SaveStore::inMemory());
-    return *save_;
-}
-
-void Runtime::setSaveStore(std::unique_ptr<SaveStore> store) {
-    save_ = std::move(store);
-    save_->setWriteListener([this](std::string_view key, std::int32_t value) {
-        if (trace_.enabled()) trace_.emit("save_write", {{"key", key}, {"value", value}});
-    });
 }
 
 void Runtime::setSceneProvider(std::unique_ptr<SceneProvider> provider) {
@@ -201,8 +187,6 @@ void Runtime::setTimeScale(float scale) {
     if (scale < 0) scale = 0;
     timeScale_ = scale;
     if (trace_.enabled()) trace_.emit("time_scale", {{"value", scale}});
-    // A pause is a quiet moment to make the saved progress safe on disk.
-    if (scale == 0 && save_) save_->checkpoint();
 }
 
 template <class F> void Runtime::forEachActive(F&& f) {
@@ -240,7 +224,6 @@ void Runtime::runFrame(double dt) {
     if (accumulator_ >= step)
         accumulator_ = std::fmod(accumulator_, step); // catching up is bounded: drop what is left over
 
-    save().mark(); // what frame calls would read now stays readable until the next frame
     scene_->frameList_.forEach([](Component& c) {
         if (c.enabled_ && c.started_ && c.object_->activeInHierarchy()) c.onFrame();
     });
@@ -295,7 +278,8 @@ void Runtime::emitWatchedPoses() {
 }
 
 void Runtime::notifyFocus(bool focused) {
-    if (!focused && save_) save_->checkpoint(); // the player may not come back
+    for (auto& s : systems_)
+        s->focusChanged(*this, focused);
     forEachActive([focused](Component& c) { c.onFocusChanged(focused); });
 }
 

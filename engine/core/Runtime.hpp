@@ -20,10 +20,8 @@
 
 namespace tw {
 
-class SaveStore;
-
-/// The engine: owns the current scene, time, the registry, the SaveStore, log, trace and the
-/// subsystems, and runs frames in a fixed order:
+/// The engine: owns the current scene, time, the registry, log, trace, the subsystems and the
+/// services, and runs frames in a fixed order:
 ///  1. systems' frameBegin (input);  2. pending starts;
 ///  3. fixed steps while the scaled-time accumulator holds a full step (bounded per frame):
 ///     pending starts, onFixedStep, systems' fixedStep, watched poses;
@@ -43,10 +41,6 @@ public:
     const EventTrace& trace() const { return trace_; }
     ProjectSettings& settings() { return settings_; }
     const ProjectSettings& settings() const { return settings_; }
-
-    /// The SaveStore; an in-memory one is made on first use when none was given.
-    SaveStore& save();
-    void setSaveStore(std::unique_ptr<SaveStore> store);
 
     // Scenes.
     void setSceneProvider(std::unique_ptr<SceneProvider> provider);
@@ -147,7 +141,6 @@ private:
     Log log_;
     EventTrace trace_;
     ProjectSettings settings_;
-    std::unique_ptr<SaveStore> save_;
     std::unique_ptr<SceneProvider> provider_;
     PrefabSource* prefabs_ = nullptr;
     std::unique_ptr<Scene> scene_;

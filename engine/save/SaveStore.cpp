@@ -526,7 +526,6 @@ std::int32_t SaveStore::getInt(std::string_view key) const {
 
 void SaveStore::setInt(std::string_view key, std::int32_t value) {
     if (db_) db_->write(key, value);
-    if (beforeMark_.find(key) == beforeMark_.end()) beforeMark_.emplace(std::string(key), getInt(key));
     if (auto found = values_.find(key); found != values_.end())
         found->second = value;
     else

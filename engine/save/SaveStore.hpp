@@ -76,15 +76,6 @@ public:
     /// Whether writes reach a file (false for in-memory stores, read-only and newer files).
     bool keepsProgress() const { return db_ != nullptr; }
 
-    /// Remembers the values as they are now, for valueAtMark(); the engine marks once a frame, as the
-    /// frame calls begin. Costs nothing until a key is written.
-    void mark() { beforeMark_.clear(); }
-    /// The value `key` had at the last mark (its value now when there was none).
-    std::int32_t valueAtMark(std::string_view key) const {
-        const auto found = beforeMark_.find(key);
-        return found == beforeMark_.end() ? getInt(key) : found->second;
-    }
-
     /// Every key and value held.
     Values all() const { return values_; }
 
@@ -104,7 +95,6 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<Checkpointer> checkpointer_; // started on the first checkpoint asked for
     Values values_;
-    Values beforeMark_; // keys written since the last mark, with their values at the mark
     WriteListener listener_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/DebugDraw.hpp"
 #include "engine/render/DebugShapeSource.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 
 #include <imgui.h>
@@ -213,7 +214,7 @@ void DebugOverlay::drawField(Component& c, const FieldInfo& f, int index) {
 
 void DebugOverlay::drawSaveStore() {
     if (!ImGui::BeginTable("keys", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders)) return;
-    for (const auto& [key, value] : rt_.save().all()) {
+    for (const auto& [key, value] : saveStore(rt_).all()) {
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
         ImGui::TextUnformatted(key.c_str());

@@ -6,6 +6,7 @@
 #include "engine/physics2d/PolygonCollider2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/GameManger.hpp"
 
@@ -83,7 +84,7 @@ Sequence cubezombie4::DelaySomething55() {
     for (std::int32_t row = 1; row <= 5; ++row) {
         if (counter != row) continue;
         Runtime& rt = runtime();
-        rt.save().setInt("star", rt.save().getInt("star") + 2);
+        saveStore(rt).setInt("star", saveStore(rt).getInt("star") + 2);
         mu = false;
         mn = false;
         Ref<SceneObject>& blast = *blastFor(row);

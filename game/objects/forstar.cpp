@@ -2,20 +2,18 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 
 namespace tw {
 
-void forstar::onStart() {
-    startFrame_ = runtime().frame();
-}
-
 void forstar::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
-    if (runtime().frame() > startFrame_) star1 = runtime().save().valueAtMark("star");
     // No sound and no redraw of the star bar: the next checkpoint or star award shows it.
-    star1 = star1 + 1;
-    runtime().save().setInt("star", star1);
+    // Counted from the stored value, not the frame's copy: another star taken in the same step, or
+    // a stomp reward written since the last frame, must not be lost.
+    star1 = saveStore(runtime()).getInt("star") + 1;
+    saveStore(runtime()).setInt("star", star1);
     runtime().removeObject(object());
 }
 

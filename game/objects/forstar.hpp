@@ -11,14 +11,11 @@ namespace tw {
 class forstar : public Component {
 public:
     static void describe(Fields<forstar>&) {}
-    void onStart() override;
     void onTriggerEnter(Collider2D& other) override;
 
 private:
-    // Its copy of "star": the value at the last frame's calls, which the store keeps at its mark, so the
-    // pickup needs no frame call of its own. Before its first frame it is 0.
+    // "star" as the pickup counted it, read from the store when the ball takes it (no frame call needed).
     std::int32_t star1 = 0;
-    long long startFrame_ = 0;
 };
 
 } // namespace tw

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/CircleCollider2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/GameManger.hpp"
 
@@ -14,7 +15,7 @@ void forstarpartical::describe(Fields<forstarpartical>& f) {
 void forstarpartical::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
     Runtime& rt = runtime();
-    rt.save().setInt("star", rt.save().getInt("star") + 3);
+    saveStore(rt).setInt("star", saveStore(rt).getInt("star") + 3);
     if (!mytrans) return;
     // The effect stays behind on its own; it removes itself when it is done. Its template waits
     // switched off in the scene (so that it does not play, or remove itself, before it is needed).

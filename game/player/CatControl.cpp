@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/playeraction1.hpp"
 
@@ -83,12 +84,27 @@ void CatControl::onStart() {
 }
 
 int CatControl::selectedSlot() const {
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
     if (save.getInt("selection") == 1) return 1;
     if (save.getInt("selection") == 3) return 2;
     if (save.getInt("selection") == 4) return 3;
     if (save.getInt("selection") == 2) return 4;
     return 0;
+}
+
+int CatControl::slotForSelection(int code) {
+    switch (code) {
+    case 1:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    case 2:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 void CatControl::showSkin(int slot) {

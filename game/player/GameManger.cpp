@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/CircleCollider2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/AdService.hpp"
 #include "engine/ui/UiImage.hpp"
@@ -11,6 +12,7 @@
 #include "game/player/CatControl.hpp"
 #include "game/player/UIManager1.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace tw {
@@ -49,7 +51,7 @@ void GameManger::describe(Fields<GameManger>& f) {
 }
 
 void GameManger::onStart() {
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
     if (!levelnumbertext) return;
     levelnumbertext->text = levelnumber;
     psoure = getComponent<AudioSource>();
@@ -86,7 +88,7 @@ bool GameManger::fadeOut() {
 
 void GameManger::Die() {
     if (myfristtime || !playerscript) return;
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
     save.setInt("life1", save.getInt("life1") - 1);
     if (!setShown(h1, false) || !setShown(h2, false) || !setShown(h3, false)) return;
     freeze();
@@ -112,10 +114,10 @@ Sequence GameManger::DelaySomething3() {
     collider->setEnabled(false);
     if (!playerscript) co_return;
     playerscript->stopit = 0;
-    rt.save().setInt("totallives", rt.save().getInt("totallives") - 1);
+    saveStore(rt).setInt("totallives", saveStore(rt).getInt("totallives") - 1);
     co_await wait(1.0);
 
-    const int left = rt.save().getInt("totallives");
+    const int left = saveStore(rt).getInt("totallives");
     if (left == 4 || left == 2) showInterstitial(rt);
     SceneObject* manager = rt.findWithTag("GameManger");
     UIManager1* panel = manager ? manager->getComponent<UIManager1>() : nullptr;
@@ -132,7 +134,7 @@ void GameManger::OnZombiePush1() {
 
 void GameManger::zombiePush(bool needsGround) {
     if (!playerscript) return;
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
     if (save.getInt("life1") == 1) Die();
     if (!playerscript) return;
     // Read again: the killing push has just lowered "life1".
@@ -144,7 +146,7 @@ void GameManger::zombiePush(bool needsGround) {
 }
 
 Sequence GameManger::DelaySomething2() {
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
     // The heart goes at once; the counter drops only when the ball is released.
     if (save.getInt("life1") == 3 && !setShown(h3, false)) co_return;
     if (save.getInt("life1") == 2 && !setShown(h2, false)) co_return;
@@ -168,7 +170,7 @@ void GameManger::OnHitDestroy() {
 
 Sequence GameManger::DelaySomething4() {
     co_await wait(0.3);
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
     save.setInt("star", save.getInt("star") + 1);
     StarDisplayonly();
 }
@@ -182,7 +184,7 @@ void GameManger::playcheckpointsound() {
 }
 
 void GameManger::StarDisplayonly() {
-    if (starfill) starfill->setFillAmount(static_cast<float>(runtime().save().getInt("star")) * 0.0666f);
+    if (starfill) starfill->setFillAmount(static_cast<float>(saveStore(runtime()).getInt("star")) * 0.0666f);
 }
 
 void GameManger::TotalStarDisplay() {
@@ -194,13 +196,29 @@ void GameManger::TotalStarDisplay() {
 void GameManger::levelcomplete() {
     if (!psoure) return;
     psoure->playOneShot(complete);
-    SaveStore& save = runtime().save();
+    SaveStore& save = saveStore(runtime());
+    const std::int32_t won = save.getInt("star");
     save.setInt(levelnumber, 1);
     save.setInt("counterc1", 0);
     save.setInt("counterc2", 0);
     save.setInt("checkpointvalue", 0);
     save.setInt("star", 0);
     start(DelaySomething10());
+    start(StarCountUp(won));
+}
+
+Sequence GameManger::StarCountUp(std::int32_t stars) {
+    if (!starfill) co_return;
+    starfill->setFillAmount(0.0f);
+    // Past sixteen the bar is full; the ticks share at most 0.75 s, before the fade covers the bar.
+    const std::int32_t ticks = std::clamp<std::int32_t>(stars, 0, 16);
+    if (ticks == 0) co_return;
+    const double tick = std::min(0.08, 0.75 / ticks);
+    for (std::int32_t k = 1; k <= ticks; ++k) {
+        co_await wait(tick);
+        if (!starfill) co_return;
+        starfill->setFillAmount(static_cast<float>(k) * 0.0666f);
+    }
 }
 
 Sequence GameManger::DelaySomething10() {

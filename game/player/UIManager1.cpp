@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/AdService.hpp"
 
@@ -45,8 +46,9 @@ void UIManager1::onStart() {
 }
 
 void UIManager1::onFocusChanged(bool focused) {
-    // Only a running level is paused: a second pause would ask for the advertisements again.
-    if (!focused && runtime().timeScale() != 0.0f) pauseit();
+    // Only a running level is paused, and without advertisements: an interstitial every time the
+    // player switches to another window would be hostile.
+    if (!focused && runtime().timeScale() != 0.0f) showPause();
 }
 
 void UIManager1::pauseit() {
@@ -56,6 +58,10 @@ void UIManager1::pauseit() {
         ad->showBottomRightRectangle();
         ad->showInterstitial();
     }
+    showPause();
+}
+
+void UIManager1::showPause() {
     if (!setShown(pausemenu, true) || !setShown(pausebutton, false)) return;
     if (AudioListener* ear = listener()) ear->setPaused(true);
     runtime().setTimeScale(0.0f);
@@ -96,7 +102,7 @@ void UIManager1::restart() {
     if (AdService* ad = ads()) ad->hideAllBanners();
     if (AudioListener* ear = listener()) ear->setPaused(false);
     // Without a checkpoint the reloaded level starts from its beginning with no stars.
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
     save.setInt("star", 0);
     save.setInt("counterc1", 0);
     save.setInt("counterc2", 0);
@@ -108,11 +114,11 @@ void UIManager1::restart() {
 void UIManager1::RestartOnDie() {
     Runtime& rt = runtime();
     // The checkpoint keys stay: the reloaded level resumes at its last checkpoint.
-    if (rt.save().getInt("totallives") > 0) {
+    if (saveStore(rt).getInt("totallives") > 0) {
         if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad(rt.scene().buildIndex());
     }
-    if (rt.save().getInt("totallives") <= 0) {
+    if (saveStore(rt).getInt("totallives") <= 0) {
         if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad("menutesting");
     }

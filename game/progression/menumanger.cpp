@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/AdService.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -103,7 +104,14 @@ bool menumanger::lock(int k) {
 
 void menumanger::onStart() {
     Runtime& rt = runtime();
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
+    // Back from a level, this scene's own music copy removes itself in its first frame because the
+    // run's surviving one exists; the level buttons play the survivor instead of nothing.
+    for (const auto& o : rt.scene().objects())
+        if (o->compareTag("gpmusic") && rt.keptAcrossLoads(*o)) {
+            gameplaymusic = o.get();
+            break;
+        }
     if (AdService* ad = ads()) ad->hideAllBanners();
     // Entering the menu starts a new run.
     save.setInt("counterc1", 0);
@@ -300,7 +308,7 @@ void menumanger::hideall() {
 }
 
 void menumanger::chooseBall(int code, const Ref<SceneObject>& marker) {
-    runtime().save().setInt("selection", code);
+    saveStore(runtime()).setInt("selection", code);
     if (hideMarkers()) setShown(marker, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/CatControl.hpp"
 #include "game/player/GameManger.hpp"
@@ -41,7 +42,7 @@ void myflag::flaging1() {
 Sequence myflag::DelaySomething123() {
     co_await wait(0.1);
     Runtime& rt = runtime();
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
     fristtime = true;
     if (save.getInt("checkpointvalue") == 0) {
         SceneObject* marker = rt.findWithTag("cc1");
@@ -77,7 +78,7 @@ void myflag::onTriggerEnter(Collider2D& other) {
     CatControl* cat = ballControl(rt);
     if (!cat) return;
     cat->smileanimation();
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
     save.setInt("counterc1", save.getInt("star"));
     save.setInt("checkpointvalue", 1);
     GameManger* gm = manager(rt);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Collider2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/CatControl.hpp"
 #include "game/player/GameManger.hpp"
@@ -41,7 +42,7 @@ void myflag1::flaging1() {
 Sequence myflag1::DelaySomething123() {
     co_await wait(0.1);
     Runtime& rt = runtime();
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
     fristtime = true;
     // The first flag looks after "star" for checkpoints 0 and 1.
     const int reached = save.getInt("checkpointvalue");
@@ -77,7 +78,7 @@ void myflag1::onTriggerEnter(Collider2D& other) {
     CatControl* cat = ballControl(rt);
     if (!cat) return;
     cat->smileanimation();
-    SaveStore& save = rt.save();
+    SaveStore& save = saveStore(rt);
     save.setInt("counterc2", save.getInt("star"));
     save.setInt("checkpointvalue", 2);
     GameManger* gm = manager(rt);

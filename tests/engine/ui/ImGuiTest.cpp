@@ -4,6 +4,7 @@
 
 #include "engine/render/DebugDraw.hpp"
 #include "engine/render/DebugShapeSource.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/ui/DebugOverlay.hpp"
 #include "engine/ui/ImGuiLayer.hpp"
@@ -51,7 +52,7 @@ TEST(ImGuiFrame, ComponentsAndTheInspectorDrawInTheGuiPass) {
     auto& probe = s.object("receiver").addComponent<GuiProbe>();
     auto& hidden = s.object("cam").addComponent<GuiProbe>();
     hidden.setEnabled(false);
-    s.rt.save().setInt("star", 4);
+    saveStore(s.rt).setInt("star", 4);
     DebugOverlay inspector(s.rt);
     inspector.toggle();
 

@@ -9,6 +9,7 @@
 #include "engine/physics2d/CircleCollider2D.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/PlayerModule.hpp"
 #include "game/player/playeraction1.hpp"
@@ -242,7 +243,7 @@ TEST_F(Ball, SelectionPicksTheSkinAtStartAndTheBrokenPiecesOnDeath) {
     for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 4}, Case{3, 2}, Case{4, 3}, Case{7, 0}}) {
         SCOPED_TRACE("selection " + std::to_string(c.selection));
         rt.setScene(std::make_unique<Scene>(rt, "fresh"));
-        rt.save().setInt("selection", c.selection);
+        saveStore(rt).setInt("selection", c.selection);
         build({0.0f, 0.5f}, true);
         steps(1);
         const Ref<SceneObject>* bodies[] = {&cat->player1, &cat->player2, &cat->player3, &cat->player4};

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -203,7 +204,7 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case gets a fresh scene and store, with a previous run's keys left behind.
-        rt.setSaveStore(SaveStore::inMemory());
+        registerSave(rt, SaveStore::inMemory());
         reenter();
         for (auto [key, value] : std::map<std::string, int>{{"star", 9},
                                                             {"counterc1", 4},
@@ -211,9 +212,9 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
                                                             {"checkpointvalue", 2},
                                                             {"totallives", 0},
                                                             {"selection", 2}})
-            rt.save().setInt(key, value);
+            saveStore(rt).setInt(key, value);
         for (auto& [key, value] : c.keys)
-            rt.save().setInt(key, value);
+            saveStore(rt).setInt(key, value);
         rt.system<AudioSystem>()->listener().setPaused(true);
         build();
         rt.runFrame(kFrame);
@@ -224,7 +225,7 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
                                                             {"checkpointvalue", 0},
                                                             {"totallives", 5},
                                                             {"selection", 1}})
-            EXPECT_EQ(rt.save().getInt(key), value) << key;
+            EXPECT_EQ(saveStore(rt).getInt(key), value) << key;
         EXPECT_FALSE(rt.system<AudioSystem>()->listener().paused());
         for (int k = 1; k <= 30; ++k) {
             const bool open = c.open.count(k) > 0;
@@ -244,14 +245,14 @@ TEST_F(MenuFixture, StartUpResetsTheRunAndUnlocksByTheSavedLevels) {
 }
 
 TEST_F(MenuFixture, AShortButtonListEndsTheStartUpBeforeTheLaterUnlocksAndTheMusicLookUp) {
-    rt.save().setInt("level5", 1);
-    rt.save().setInt("level25", 1);
+    saveStore(rt).setInt("level5", 1);
+    saveStore(rt).setInt("level25", 1);
     build(20); // indexes 0 … 19 only
     SceneObject& survivor = make("gpmusic", true);
     survivor.setTag("gpmusic");
     runSeconds(1.5);
     EXPECT_TRUE(buttons[5]->isInteractable()); // the steps before the missing entry ran
-    EXPECT_EQ(rt.save().getInt("totallives"), 5);
+    EXPECT_EQ(saveStore(rt).getInt("totallives"), 5);
     EXPECT_EQ(menu->gameplaymusic.get(), gameplaymusic); // DelaySomething10 never started
     EXPECT_TRUE(survivor.activeSelf());
 }
@@ -358,7 +359,7 @@ TEST_F(MenuFixture, EachBallWritesItsCodeAndLeavesExactlyItsMarkerShown) {
         SCOPED_TRACE(p.op);
         ASSERT_TRUE(ComponentRegistry::call(*menu, "hideall"));
         ASSERT_TRUE(ComponentRegistry::call(*menu, p.op));
-        EXPECT_EQ(rt.save().getInt("selection"), p.code);
+        EXPECT_EQ(saveStore(rt).getInt("selection"), p.code);
         EXPECT_EQ(shownMarkers(), 1);
         EXPECT_TRUE(markers[p.marker]->activeSelf());
     }

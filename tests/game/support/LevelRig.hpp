@@ -14,6 +14,7 @@
 #include "engine/physics2d/CircleCollider2D.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
 #include "engine/ui/UiImage.hpp"
@@ -143,7 +144,7 @@ struct LevelRig {
             frame();
     }
 
-    SaveStore& save() { return rt.save(); }
+    SaveStore& save() { return saveStore(rt); }
     int key(const char* k) { return save().getInt(k); }
     GameManger& gm() { return *rt.scene().findWithTag("GameManger")->getComponent<GameManger>(); }
     UIManager1& panel() { return *rt.scene().findWithTag("GameManger")->getComponent<UIManager1>(); }
