@@ -71,7 +71,6 @@ struct ColliderRecord {
     bool moved = true; // its world pose may differ from where its fixtures are
     BodyType2D builtFor = BodyType2D::Static;
     std::uint64_t ownerGeneration = 0;
-    std::uint64_t ownerHierarchy = 0; // the scene's re-parenting count when the owner was found
     Placement placement;
     ColliderShape2D shape;
     Material material;
@@ -198,8 +197,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::size_t colliderHoles = 0;
     std::uint32_t nextId = 1;
-    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or the scene changes
+    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or objects are re-parented
     std::uint64_t structure = 1;  // bumps whenever a body or collider comes or goes
+    const Scene* hierarchyScene = nullptr;
+    std::uint64_t hierarchySeen = 0; // the scene's re-parenting count at the last sync
     // What the last sync saw: a query with nothing changed since needs none.
     const Scene* syncedScene = nullptr;
     std::uint64_t syncedPoseWrites = 0;
@@ -513,11 +514,9 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         const bool moved = !c.built || c.moved;
         BodyRecord* owner = c.owner;
         // The carrying body changes only when bodies come or go or objects are re-parented.
-        const std::uint64_t hierarchy = col.object().scene().hierarchyChanges();
-        if (!c.built || c.ownerGeneration != generation || c.ownerHierarchy != hierarchy) {
+        if (!c.built || c.ownerGeneration != generation) {
             owner = findOwner(col);
             c.ownerGeneration = generation;
-            c.ownerHierarchy = hierarchy;
         }
         const detail::Material mat{col.isTrigger, col.friction, col.bounciness};
         bool rebuild = !c.built || owner != c.owner || !col.hasShape(c.shape) || !(mat == c.material) ||
@@ -568,6 +567,13 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     void sync() {
         if (stepping) return;
         closeUpColliders();
+        // A re-parenting anywhere may hand colliders to other bodies.
+        const Scene* scene = &rt.scene();
+        if (scene != hierarchyScene || scene->hierarchyChanges() != hierarchySeen) {
+            hierarchyScene = scene;
+            hierarchySeen = scene->hierarchyChanges();
+            ++generation;
+        }
         for (std::size_t i = 0; i < bodies.size(); ++i)
             syncBody(*bodies[i]);
         for (std::size_t i = 0; i < colliders.size(); ++i)
