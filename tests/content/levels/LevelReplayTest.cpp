@@ -49,15 +49,16 @@ TEST(LevelReplay, EachShippedTimelineCompletesItsLevel) {
         const long long ad =
             run.firstFrame([](const json& e) { return e["ev"] == "ad" && e["op"] == "interstitial"; });
         EXPECT_EQ(ad, done + 120);
+        const auto nextName = next; // lambdas capture a copy: clang 14 cannot capture a structured binding
         if (inSceneList(next)) {
-            EXPECT_EQ(
-                run.firstFrame([&](const json& e) { return e["ev"] == "scene_load" && e["name"] == next; }),
-                done + 120);
+            EXPECT_EQ(run.firstFrame(
+                          [&](const json& e) { return e["ev"] == "scene_load" && e["name"] == nextName; }),
+                      done + 120);
         } else {
             // Not made yet: the load is asked for and refused with the unknown-scene error.
             EXPECT_GE(run.firstFrame([&](const json& e) {
                 return e["ev"] == "log" && e["level"] == "error" &&
-                       e["text"].get<std::string>().find("\"" + std::string(next) + "\"") !=
+                       e["text"].get<std::string>().find("\"" + std::string(nextName) + "\"") !=
                            std::string::npos;
             }),
                       done + 120);

@@ -25,7 +25,9 @@ struct Completion {
 class ObjectLevel : public ::testing::TestWithParam<Completion> {};
 
 TEST_P(ObjectLevel, TheShippedTimelineCompletesIt) {
-    const auto [scene, level, next, frames] = GetParam();
+    const Completion& c = GetParam();
+    const char *scene = c.scene, *level = c.level, *next = c.next;
+    const int frames = c.frames;
     LevelRun run(scene, scene, std::string(scene) + ".input.json", frames, "--headless");
     ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
 
