@@ -56,6 +56,8 @@ public:
     }
     /// Loads objects (plus a "receiver" object with a ClickProbe) and runs one frame.
     void load(nlohmann::json objects) {
+        // `load({one})` is an array of one under gcc but the object itself under clang.
+        if (objects.is_object()) objects = nlohmann::json::array({objects});
         objects.push_back({{"id", "receiver"}, {"components", {{{"type", "ClickProbe"}}}}});
         ContentLibrary content(rt, TW_CONTENT_DIR);
         rt.setScene(content.buildFromJson({{"version", 1}, {"objects", objects}}, "fixture", "fixture", -1));
