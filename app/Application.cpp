@@ -107,6 +107,7 @@ void Application::setUp() {
     if (options_.inputFile) timeline = InputTimeline::load(*options_.inputFile);
 
     if (options_.traceFile) rt.trace().open(*options_.traceFile);
+    rt.setTraceVisibility(options_.traceVisibility);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
     if (timeline) playTimeline(rt, std::move(*timeline));

@@ -243,8 +243,8 @@ void Runtime::runFrame(double dt) {
     for (auto& s : systems_)
         s->frameLate(*this);
 
-    for (const std::string& name : scene_->processRemovals())
-        if (trace_.enabled()) trace_.emit("remove", {{"object", name}});
+    for (const Scene::Removed& r : scene_->processRemovals())
+        if (trace_.enabled()) trace_.emit("remove", {{"object", r.name}, {"id", r.id}});
     if (pendingLoad_) finishLoad();
     for (auto& s : systems_)
         s->frameEnd(*this);

@@ -169,8 +169,8 @@ void Scene::destroyTree(SceneObject& root) {
     }
 }
 
-std::vector<std::string> Scene::processRemovals() {
-    std::vector<std::string> removed;
+std::vector<Scene::Removed> Scene::processRemovals() {
+    std::vector<Removed> removed;
     for (int round = 0; round < 16 && !removals_.empty(); ++round) {
         std::vector<SceneObject*> batch;
         batch.swap(removals_);
@@ -179,7 +179,7 @@ std::vector<std::string> Scene::processRemovals() {
         for (SceneObject* o : batch)
             if (!(o->parent_ && o->parent_->removalPending_)) roots.push_back(o);
         for (SceneObject* r : roots) {
-            removed.push_back(r->name());
+            removed.push_back({r->name(), r->id()});
             destroyTree(*r);
         }
     }

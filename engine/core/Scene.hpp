@@ -55,7 +55,11 @@ private:
     void runPendingStarts();
     void markForRemoval(SceneObject& o);
     /// Removes every object marked this frame; returns the names of the removed roots.
-    std::vector<std::string> processRemovals();
+    /// An object removed by processRemovals: its name and content id.
+    struct Removed {
+        std::string name, id;
+    };
+    std::vector<Removed> processRemovals();
     /// Tears everything down (a scene being replaced), except objects in `keep`.
     void tearDown();
     std::vector<std::unique_ptr<SceneObject>> takeTree(SceneObject& root);

@@ -54,6 +54,9 @@ void SceneObject::setActive(bool active) {
     collect(*this, before);
     active_ = active;
     deliverActiveChanges(before);
+    // Content setting up a scene is not news; a running scene's objects showing and hiding is.
+    if (!id_.empty() && scene_->live() && runtime().traceVisibility())
+        runtime().trace().emit("visibility", {{"object", name_}, {"id", id_}, {"shown", active}});
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {

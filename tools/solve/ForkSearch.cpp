@@ -18,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -26,15 +27,18 @@ namespace tw {
 
 namespace {
 
-constexpr int kMaxChunkEvents = 8;
+constexpr int kMaxEvents = 8192;
 
+/// A node's orders: make a branch that plays `count` events over `frames` frames, or end.
 struct Command {
     enum : std::uint32_t { Branch = 1, Quit = 2 };
     std::uint32_t type = Branch;
     std::uint32_t count = 0;
     std::uint64_t child = 0;
     std::int32_t frames = 0;
-    KeyEvent events[kMaxChunkEvents];
+    KeyEvent events[kMaxEvents];
+
+    std::size_t size() const { return offsetof(Command, events) + count * sizeof(KeyEvent); }
 };
 
 struct Report {
@@ -82,10 +86,13 @@ private:
 /// A node process: waits for commands; each branch forks a child that plays its chunk, reports back on a
 /// connection of its own and becomes a node itself. Never returns.
 [[noreturn]] void serveNode(SolverGame& game, Rendezvous& rendezvous, int fd) {
+    auto command = std::make_unique<Command>();
     for (;;) {
-        Command c;
+        Command& c = *command;
         const ssize_t n = ::recv(fd, &c, sizeof c, 0);
-        if (n != static_cast<ssize_t>(sizeof c) || c.type != Command::Branch) ::_exit(0);
+        if (n < static_cast<ssize_t>(offsetof(Command, events)) || c.type != Command::Branch ||
+            n != static_cast<ssize_t>(c.size()))
+            ::_exit(0);
         pid_t pid = -1;
         for (int attempt = 0; attempt < 50 && pid < 0; ++attempt) {
             pid = ::fork();
@@ -108,6 +115,7 @@ private:
         Report r;
         r.id = c.child;
         r.probe = game.probe();
+        if (c.child % 16 == 0) r.probe.privateKb = privateMemoryKb();
         if (::send(fd, &r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) ::_exit(0);
     }
 }
@@ -119,6 +127,7 @@ struct Node {
     std::vector<KeyEvent> events; // what this node's chunk pressed and released
     LevelProbe probe;
     int fd = -1;
+    int depth = 0; // forks since the process last played from the start
     double f = 0;
 };
 
@@ -223,11 +232,30 @@ SearchResult ForkSearch::run() {
     };
     std::unordered_map<std::uint64_t, int> seen;
 
+    // Memory is measured on one report in sixteen; the others are taken to hold the average.
+    std::int64_t measuredKb = 0, measured = 0;
+    auto account = [&](LevelProbe& p) {
+        if (p.privateKb >= 0) {
+            measuredKb += p.privateKb;
+            ++measured;
+        } else {
+            p.privateKb = measured ? measuredKb / measured : 1024;
+        }
+    };
+    auto command = std::make_unique<Command>();
+    auto sendCommand = [&](int fd, std::uint32_t type, std::uint64_t child, int frames,
+                           const std::vector<KeyEvent>& events) {
+        Command& c = *command;
+        c.type = type;
+        c.child = child;
+        c.frames = frames;
+        c.count = static_cast<std::uint32_t>(std::min<std::size_t>(events.size(), kMaxEvents));
+        std::copy_n(events.begin(), c.count, c.events);
+        return ::send(fd, &c, c.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(c.size());
+    };
     auto retire = [&](Node& n) {
         if (n.fd < 0) return;
-        Command quit;
-        quit.type = Command::Quit;
-        (void)!::send(n.fd, &quit, sizeof quit, MSG_NOSIGNAL);
+        sendCommand(n.fd, Command::Quit, 0, 0, {});
         ::close(n.fd);
         n.fd = -1;
         liveKb -= n.probe.privateKb;
@@ -239,13 +267,6 @@ SearchResult ForkSearch::run() {
         result.seconds = elapsed();
     };
 
-    // Pending branches of a round: which node, which input.
-    struct Branch {
-        std::int64_t parent;
-        std::int8_t dir;
-        bool jump;
-        std::uint64_t id;
-    };
     std::map<std::uint64_t, Report> arrived;
     std::map<std::uint64_t, int> fdOf;
     auto receive = [&](int timeoutMs) {
@@ -269,7 +290,7 @@ SearchResult ForkSearch::run() {
         return true;
     };
 
-    // The root.
+    // The root: the level as loaded, kept for the whole search.
     while (arrived.empty())
         if (!receive(30000)) {
             finish();
@@ -280,7 +301,7 @@ SearchResult ForkSearch::run() {
         n.probe = arrived.begin()->second.probe;
         n.fd = fdOf.begin()->second;
         n.f = rank(n.probe);
-        liveKb += n.probe.privateKb;
+        n.probe.privateKb = 0; // what it holds, it shares with this process
         nodes.push_back(std::move(n));
         open.insert({nodes.back().f, 0});
         result.bestX = nodes.back().probe.x;
@@ -289,6 +310,64 @@ SearchResult ForkSearch::run() {
     const bool debug = std::getenv("TW_SOLVE_DEBUG") != nullptr;
     std::int64_t solution = -1;
 
+    // Every timeline event up to a node, in order.
+    auto history = [&](std::int64_t index) {
+        std::vector<std::int64_t> path;
+        for (std::int64_t i = index; i > 0; i = nodes[i].parent)
+            path.push_back(i);
+        std::vector<KeyEvent> events;
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            events.insert(events.end(), nodes[*it].events.begin(), nodes[*it].events.end());
+        return events;
+    };
+    auto sameState = [](const LevelProbe& a, const LevelProbe& b) {
+        return a.frame == b.frame && a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy &&
+               a.starMask == b.starMask && a.checkpoint == b.checkpoint;
+    };
+
+    // Sends queued commands with at most `jobs` of them playing at once; gathers their reports.
+    struct Order {
+        int fd;
+        std::uint64_t id;
+        int frames;
+        std::vector<KeyEvent> events;
+        std::int64_t node; // the node to retire once its last order is out (-1: none)
+    };
+    auto carryOut = [&](std::deque<Order> queue) {
+        arrived.clear();
+        fdOf.clear();
+        std::map<std::int64_t, int> ordersLeft;
+        for (auto& o : queue)
+            if (o.node >= 0) ++ordersLeft[o.node];
+        const std::size_t total = queue.size();
+        std::size_t sent = 0;
+        auto sendNext = [&] {
+            const Order o = std::move(queue.front());
+            queue.pop_front();
+            ++sent;
+            if (!sendCommand(o.fd, Command::Branch, o.id, o.frames, o.events)) {
+                Report lost;
+                lost.id = o.id;
+                lost.failed = 1;
+                arrived[o.id] = lost;
+                fdOf[o.id] = -1;
+            }
+            if (o.node >= 0 && --ordersLeft[o.node] == 0) retire(nodes[o.node]);
+        };
+        auto fill = [&] {
+            while (!queue.empty() && sent - arrived.size() < static_cast<std::size_t>(options_.jobs))
+                sendNext();
+        };
+        fill();
+        while (arrived.size() < total) {
+            if (!receive(30000)) break; // a process that crashed: its reports are lost
+            fill();
+        }
+        while (!queue.empty())
+            sendNext(); // only after a lost report: the rest are not waited for
+        reap();
+    };
+
     while (solution < 0) {
         if (open.empty() || elapsed() > options_.budgetSeconds) break;
         std::vector<std::int64_t> expand;
@@ -296,15 +375,47 @@ SearchResult ForkSearch::run() {
             expand.push_back(open.begin()->second);
             open.erase(open.begin());
         }
-        std::deque<Branch> queue;
-        std::map<std::uint64_t, Branch> branches;
+
+        // Each fork adds a generation to the kernel's bookkeeping of every copied mapping, and forking
+        // slows down with the depth of the process tree. A deep node is first played afresh from the
+        // root (the game is deterministic, so it arrives at the same state) and continues from there.
+        std::deque<Order> rebase;
+        std::map<std::uint64_t, std::int64_t> rebaseOf;
         for (std::int64_t index : expand)
-            for (std::int8_t dir : {1, 0, -1})
-                for (bool jump : {false, true}) {
-                    Branch b{index, dir, jump, nextId++};
-                    queue.push_back(b);
-                    branches[b.id] = b;
+            if (nodes[index].depth >= options_.maxDepth) {
+                const std::uint64_t id = nextId++;
+                rebase.push_back({nodes[0].fd, id, nodes[index].probe.frame, history(index), -1});
+                rebaseOf[id] = index;
+            }
+        if (!rebase.empty()) {
+            carryOut(std::move(rebase));
+            for (auto& [id, report] : arrived) {
+                Node& n = nodes[rebaseOf[id]];
+                if (!report.failed && sameState(report.probe, n.probe)) {
+                    retire(n);
+                    n.fd = fdOf[id];
+                    n.depth = 1;
+                    n.probe.privateKb = report.probe.privateKb;
+                    account(n.probe);
+                    liveKb += n.probe.privateKb;
+                    ++result.rebased;
+                } else {
+                    if (fdOf[id] >= 0) ::close(fdOf[id]);
+                    n.depth = 0; // keep forking the old copy
+                    if (debug)
+                        std::fprintf(stderr, "a replay from the start did not arrive at the same state\n");
                 }
+            }
+        }
+
+        // Each node is told its branches, then to end (the root stays).
+        struct Branch {
+            std::int64_t parent;
+            std::int8_t dir;
+            bool jump;
+        };
+        std::map<std::uint64_t, Branch> branches;
+        std::deque<Order> orders;
         auto eventsOf = [&](const Branch& b) {
             const Node& parent = nodes[b.parent];
             const int f = parent.probe.frame;
@@ -319,57 +430,31 @@ SearchResult ForkSearch::run() {
             }
             return ev;
         };
-        // Each node is told its branches, then to end; at most `jobs` branches simulate at a time.
-        std::map<std::int64_t, int> branchesLeft;
-        for (auto& b : queue)
-            ++branchesLeft[b.parent];
-        arrived.clear();
-        fdOf.clear();
-        std::size_t sent = 0;
-        const std::size_t total = queue.size();
-        auto sendNext = [&] {
-            const Branch b = queue.front();
-            queue.pop_front();
-            Node& parent = nodes[b.parent];
-            Command c;
-            c.child = b.id;
-            c.frames = options_.chunk;
-            const auto ev = eventsOf(b);
-            c.count = static_cast<std::uint32_t>(ev.size());
-            std::copy(ev.begin(), ev.end(), c.events);
-            ++sent;
-            if (::send(parent.fd, &c, sizeof c, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof c)) {
-                Report lost;
-                lost.id = b.id;
-                lost.failed = 1;
-                arrived[b.id] = lost;
-                fdOf[b.id] = -1;
-            }
-            if (--branchesLeft[b.parent] == 0) retire(parent);
-        };
-        while (!queue.empty() && sent - arrived.size() < static_cast<std::size_t>(options_.jobs))
-            sendNext();
-        while (arrived.size() < total) {
-            if (!receive(30000)) break; // a node that crashed: its branches are lost
-            while (!queue.empty() && sent - arrived.size() < static_cast<std::size_t>(options_.jobs))
-                sendNext();
-        }
-        while (!queue.empty())
-            sendNext(); // only after a lost report: the rest are not waited for
-        reap();
+        for (std::int64_t index : expand)
+            for (std::int8_t dir : {1, 0, -1})
+                for (bool jump : {false, true}) {
+                    const Branch b{index, dir, jump};
+                    const std::uint64_t id = nextId++;
+                    branches[id] = b;
+                    orders.push_back(
+                        {nodes[index].fd, id, options_.chunk, eventsOf(b), index > 0 ? index : -1});
+                }
+        carryOut(std::move(orders));
 
         result.expanded += static_cast<long long>(expand.size());
         for (auto& [id, report] : arrived) {
             const Branch& b = branches[id];
+            if (report.failed) continue;
             Node n;
             n.parent = b.parent;
+            n.depth = nodes[b.parent].depth + 1;
             n.dir = b.dir;
             n.jump = b.jump;
             n.events = eventsOf(b);
             n.probe = report.probe;
             n.fd = fdOf[id];
-            if (report.failed) continue;
             ++result.simulated;
+            account(n.probe);
             liveKb += n.probe.privateKb;
             nodes.push_back(std::move(n));
             Node& node = nodes.back();
@@ -399,7 +484,7 @@ SearchResult ForkSearch::run() {
         // Keep to the memory and process limits: the least promising nodes go.
         while (!open.empty() && (open.size() > maxLive || liveKb > options_.memoryKb * 7 / 10)) {
             auto worst = std::prev(open.end());
-            retire(nodes[worst->second]);
+            if (worst->second != 0) retire(nodes[worst->second]);
             open.erase(worst);
         }
         result.peakKb = std::max(result.peakKb, liveKb);

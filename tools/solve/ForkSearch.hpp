@@ -18,6 +18,7 @@ struct SearchOptions {
     double weight = 1.6;  // greed: weight of the distance still to go against the frames spent
     double speed = 9.0;   // units per second the distance still to go is assumed to shrink at
     int maxFrames = 3600; // no timeline longer than this
+    int maxDepth = 4;     // forks in a row before a node is played afresh from the start
     std::int64_t memoryKb = 2 * 1024 * 1024;
     int stars = 0; // star pickups the run must have taken at the finish (-1: all)
 };
@@ -33,6 +34,7 @@ struct SearchResult {
     long long deathsAvoided = 0;
     long long expanded = 0;
     long long simulated = 0;
+    long long rebased = 0;
     float bestX = 0;
     int bestStars = 0;
     double seconds = 0;

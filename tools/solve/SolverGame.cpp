@@ -157,7 +157,7 @@ LevelProbe SolverGame::probe() const {
         ++p.starsTaken;
         if (i < LevelProbe::kStarWords * 64) p.starMask[i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    p.privateKb = privateMemoryKb();
+    p.privateKb = -1; // measured by the caller when wanted: reading it is not free
     return p;
 }
 

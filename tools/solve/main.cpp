@@ -90,6 +90,8 @@ Options parse(int argc, char** argv) {
             o.search.jobs = static_cast<int>(number(a, value(), 1));
         else if (a == "--chunk")
             o.search.chunk = static_cast<int>(number(a, value(), 2));
+        else if (a == "--depth")
+            o.search.maxDepth = static_cast<int>(number(a, value(), 1));
         else if (a == "--memory")
             o.search.memoryKb = number(a, value(), 64) * 1024;
         else if (a == "--tolerance")
