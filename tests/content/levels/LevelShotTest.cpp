@@ -62,6 +62,30 @@ TEST(LevelShot, Level1MidRunShowsGroundBallStarsHeartsAndTheStarBar) {
     EXPECT_GT(share(img, 0, 150, 1280, 560, gold), 0.0015) << "stars ahead";
 }
 
+TEST(LevelShot, Level1FinishCheersWithConfettiAndCountsTheStarsUp) {
+    // The ball passes the finish at frame 487; 43 frames on, the confetti flies and the bar has filled.
+    const int frame = 530;
+    LevelRun run(
+        "finish", "ilevel1", "ilevel1.input.json", frame,
+        "--screenshot \"" +
+            (std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "finish" / "ilevel1.png")
+                .string() +
+            "\" --at-frame " + std::to_string(frame));
+    ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
+    ASSERT_GE(run.saveFrame("level1", 1), 0) << "the level was completed";
+    const tw::Image img = tw::TextureLibrary::loadImage((run.dir / "ilevel1.png").string());
+    ASSERT_EQ(img.width, 1280);
+    // By hue, as the confetti fades: pink is red over green with some blue; teal is green over red
+    // with blue close behind (the sky has more blue than green, the hills and grass far less).
+    const Pixel pink = [](const std::uint8_t* p) { return p[0] > p[1] + 35 && p[2] > p[1] + 20; };
+    const Pixel teal = [](const std::uint8_t* p) {
+        return p[1] > p[0] + 80 && p[2] < p[1] && p[2] > p[0] + 60;
+    };
+    EXPECT_GT(share(img, 0, 90, 1280, 480, pink), 0.002) << "pink confetti in the sky";
+    EXPECT_GT(share(img, 0, 90, 1280, 480, teal), 0.002) << "and teal";
+    EXPECT_GT(share(img, 470, 35, 760, 65, gold), 0.3) << "the level's stars counted up on the bar";
+}
+
 } // namespace
 
 namespace {
