@@ -75,7 +75,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--trace")
             c.traceFile = value();
         else if (a == "--trace-visibility")
-            c.traceVisibility = true;
+            flag(c.traceVisibility);
         else if (a == "--watch")
             c.watchTags.push_back(value());
         else if (a == "--save-db")

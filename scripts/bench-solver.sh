@@ -24,7 +24,7 @@ check="$build/tools/tumblewick-check-levels"
 if [ ${#scenes[@]} -eq 0 ]; then
   mapfile -t scenes < <("$check" list --content "$root/content")
 fi
-settings="$root/content/replays/solve-levels.txt"
+settings="$root/scripts/solve-levels.txt"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 

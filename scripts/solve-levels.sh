@@ -5,7 +5,7 @@
 #
 # Levels are found from the scene list (or named). A level whose replay (replays/SCENE.input.json) still
 # completes it is left alone unless --all is given. Extra solver options for a level (say, how many stars
-# its run must take) come from replays/solve-levels.txt, one line per level: "SCENE OPTIONS...".
+# its run must take) come from scripts/solve-levels.txt, one line per level: "SCENE OPTIONS...".
 # A level that cannot be solved keeps its old replay; the script then ends with exit code 2.
 set -euo pipefail
 
@@ -37,7 +37,7 @@ if [ ${#scenes[@]} -eq 0 ]; then
   mapfile -t scenes < <("$check" list --content "$content")
 fi
 
-settings="$content/replays/solve-levels.txt"
+settings="$root/scripts/solve-levels.txt"
 failed=0
 for scene in "${scenes[@]}"; do
   if [ "$all" -eq 0 ] && "$check" replays "$scene" --content "$content" > /dev/null; then

@@ -67,9 +67,10 @@ struct ColliderRecord {
     b2Body* body = nullptr; // where its fixtures are
     std::vector<b2Fixture*> fixtures;
     bool built = false;
+    bool moved = true; // its world pose may differ from where its fixtures are
     BodyType2D builtFor = BodyType2D::Static;
-    std::uint64_t stamp = 0;
     std::uint64_t ownerGeneration = 0;
+    std::uint64_t ownerHierarchy = 0; // the scene's re-parenting count when the owner was found
     Placement placement;
     ColliderShape2D shape;
     Material material;
@@ -193,9 +194,15 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::uint32_t nextId = 1;
-    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes
+    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or the scene changes
+    std::uint64_t structure = 1;  // bumps whenever a body or collider comes or goes
+    // What the last sync saw: a query with nothing changed since needs none.
+    const Scene* syncedScene = nullptr;
+    std::uint64_t syncedPoseWrites = 0;
+    std::uint64_t syncedStructure = 0;
     int muted = 0;
     bool stepping = false;
+    bool pulling = false; // colliders riding the bodies being written move with them in the library
     long long steps = 0;
     std::map<std::uint64_t, Pair> pairs;
     std::vector<Event> pending;   // collected from the library's callbacks, in order
@@ -499,16 +506,17 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
     void syncCollider(ColliderRecord& c) {
         Collider2D& col = *c.collider;
-        const std::uint64_t stamp = col.transform().changeStamp();
-        const bool moved = !c.built || stamp != c.stamp;
+        const bool moved = !c.built || c.moved;
         BodyRecord* owner = c.owner;
-        if (moved || c.ownerGeneration != generation) {
+        // The carrying body changes only when bodies come or go or objects are re-parented.
+        const std::uint64_t hierarchy = col.object().scene().hierarchyChanges();
+        if (!c.built || c.ownerGeneration != generation || c.ownerHierarchy != hierarchy) {
             owner = findOwner(col);
             c.ownerGeneration = generation;
+            c.ownerHierarchy = hierarchy;
         }
-        ColliderShape2D shape = col.shape();
         const detail::Material mat{col.isTrigger, col.friction, col.bounciness};
-        bool rebuild = !c.built || owner != c.owner || !(shape == c.shape) || !(mat == c.material) ||
+        bool rebuild = !c.built || owner != c.owner || !col.hasShape(c.shape) || !(mat == c.material) ||
                        (owner && owner->settings.type != c.builtFor);
         detail::Placement place = c.placement;
         if (rebuild || moved) {
@@ -516,10 +524,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             if (!rebuild && !place.near(c.placement)) rebuild = true;
         }
         if (rebuild)
-            buildCollider(c, owner, std::move(shape), mat, place);
+            buildCollider(c, owner, col.shape(), mat, place);
         else if (moved && !owner)
             c.ownBody->SetTransform(toB2(col.transform().position2D()), radiansZ(col.transform()));
-        c.stamp = stamp;
+        c.moved = false;
     }
 
     void applyMass(BodyRecord& b) {
@@ -549,6 +557,18 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             syncCollider(*colliders[i]);
         for (auto& b : bodies)
             if (b->massDirty && b->body) applyMass(*b);
+        noteSynced();
+    }
+
+    void noteSynced() {
+        syncedScene = &rt.scene();
+        syncedPoseWrites = syncedScene->poseWrites();
+        syncedStructure = structure;
+    }
+
+    bool changedSinceSync() const {
+        return !deferred.empty() || syncedScene != &rt.scene() ||
+               syncedPoseWrites != rt.scene().poseWrites() || syncedStructure != structure;
     }
 
     void syncAndTell() {
@@ -560,6 +580,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void pullPoses() {
+        pulling = true;
         for (auto& b : bodies) {
             if (!b->body) continue;
             Rigidbody2D& rb = *b->rb;
@@ -572,6 +593,19 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             tf.setRotation(glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
             b->stamp = tf.changeStamp();
         }
+        pulling = false;
+        if (changedSinceSyncBesidesPoses()) return;
+        // A body under another moving body was written before its parent: the next sync has work to do.
+        for (auto& b : bodies)
+            if (b->body && b->settings.type != BodyType2D::Static &&
+                b->stamp != b->rb->transform().changeStamp())
+                return;
+        noteSynced();
+    }
+
+    // Nothing but this pull wrote poses since the last sync.
+    bool changedSinceSyncBesidesPoses() const {
+        return !deferred.empty() || syncedScene != &rt.scene() || syncedStructure != structure;
     }
 
     void step(double dt) {
@@ -593,7 +627,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     std::vector<Collider2D*> query(glm::vec2 center, float radius, LayerMask mask, bool firstOnly) {
-        syncAndTell();
+        if (changedSinceSync()) syncAndTell();
         struct Callback : b2QueryCallback {
             b2CircleShape circle;
             b2Transform xf;
@@ -640,6 +674,8 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         --muted;
         if (rec->owner) rec->owner->massDirty = true;
         col.record_ = nullptr;
+        col.object().removePoseWatcher(col);
+        ++structure;
         std::erase_if(colliders, [rec](const auto& p) { return p.get() == rec; });
         for (auto& n : notices)
             if (n.a && n.b) notify(*n.a, *n.b, n.kind);
@@ -663,6 +699,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         }
         rb.record_ = nullptr;
         rb.force_ = glm::vec2(0.0f);
+        ++structure;
         std::erase_if(bodies, [rec](const auto& p) { return p.get() == rec; });
         ++generation;
     }
@@ -671,8 +708,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 PhysicsWorld2D::PhysicsWorld2D(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    for (auto& c : impl_->colliders)
+    for (auto& c : impl_->colliders) {
+        c->collider->object().removePoseWatcher(*c->collider);
         c->collider->world_ = nullptr;
+    }
     for (auto& b : impl_->bodies)
         b->rb->world_ = nullptr;
 }
@@ -699,6 +738,9 @@ bool PhysicsWorld2D::isTouching(const Collider2D& a, const Collider2D& b) const 
 long long PhysicsWorld2D::stepCount() const {
     return impl_->steps;
 }
+const b2World& PhysicsWorld2D::libraryWorld() const {
+    return impl_->world;
+}
 std::size_t PhysicsWorld2D::bodyCount() const {
     return static_cast<std::size_t>(impl_->world.GetBodyCount());
 }
@@ -711,6 +753,7 @@ void PhysicsWorld2D::addBody(Rigidbody2D& body) {
     body.world_ = this;
     impl_->bodies.push_back(std::move(rec));
     ++impl_->generation;
+    ++impl_->structure;
 }
 
 void PhysicsWorld2D::removeBody(Rigidbody2D& body) {
@@ -725,6 +768,12 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
     collider.record_ = rec.get();
     collider.world_ = this;
     impl_->colliders.push_back(std::move(rec));
+    ++impl_->structure;
+    collider.object().addPoseWatcher(collider);
+}
+
+void PhysicsWorld2D::colliderMoved(Collider2D& collider) {
+    if (collider.record_ && !impl_->pulling) collider.record_->moved = true;
 }
 
 void PhysicsWorld2D::removeCollider(Collider2D& collider) {

@@ -7,10 +7,6 @@
 
 namespace tw {
 
-void forstar::onFrame() {
-    star1 = saveStore(runtime()).getInt("star");
-}
-
 void forstar::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
     // No sound and no redraw of the star bar: the next checkpoint or star award shows it.
