@@ -9,7 +9,7 @@ seconds=${1:-25}
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs" || exit 1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 while read -r target seeds; do
   corpus=build/fuzz/corpus/$target

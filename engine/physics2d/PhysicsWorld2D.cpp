@@ -62,6 +62,7 @@ struct Placement {
 struct ColliderRecord {
     Collider2D* collider = nullptr;
     std::uint32_t id = 0;
+    std::size_t slot = 0;        // its place in the world's list
     BodyRecord* owner = nullptr; // the rigid body carrying it; null: it has its own static body
     b2Body* ownBody = nullptr;
     b2Body* body = nullptr; // where its fixtures are
@@ -70,7 +71,6 @@ struct ColliderRecord {
     bool moved = true; // its world pose may differ from where its fixtures are
     BodyType2D builtFor = BodyType2D::Static;
     std::uint64_t ownerGeneration = 0;
-    std::uint64_t ownerHierarchy = 0; // the scene's re-parenting count when the owner was found
     Placement placement;
     ColliderShape2D shape;
     Material material;
@@ -167,7 +167,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
     ~Impl() override {
         for (auto& c : colliders)
-            c->collider->record_ = nullptr;
+            if (c) c->collider->record_ = nullptr;
         for (auto& b : bodies)
             b->rb->record_ = nullptr;
     }
@@ -192,10 +192,15 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     Runtime& rt;
     b2World world;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    // In the order they came; a removed one leaves an empty slot until the next sync closes the list up,
+    // so removal takes constant time and the order (which fixes how the library builds) is kept.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::size_t colliderHoles = 0;
     std::uint32_t nextId = 1;
-    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or the scene changes
+    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or objects are re-parented
     std::uint64_t structure = 1;  // bumps whenever a body or collider comes or goes
+    const Scene* hierarchyScene = nullptr;
+    std::uint64_t hierarchySeen = 0; // the scene's re-parenting count at the last sync
     // What the last sync saw: a query with nothing changed since needs none.
     const Scene* syncedScene = nullptr;
     std::uint64_t syncedPoseWrites = 0;
@@ -509,11 +514,9 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         const bool moved = !c.built || c.moved;
         BodyRecord* owner = c.owner;
         // The carrying body changes only when bodies come or go or objects are re-parented.
-        const std::uint64_t hierarchy = col.object().scene().hierarchyChanges();
-        if (!c.built || c.ownerGeneration != generation || c.ownerHierarchy != hierarchy) {
+        if (!c.built || c.ownerGeneration != generation) {
             owner = findOwner(col);
             c.ownerGeneration = generation;
-            c.ownerHierarchy = hierarchy;
         }
         const detail::Material mat{col.isTrigger, col.friction, col.bounciness};
         bool rebuild = !c.built || owner != c.owner || !col.hasShape(c.shape) || !(mat == c.material) ||
@@ -549,12 +552,32 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         b.body->SetMassData(&md);
     }
 
+    void closeUpColliders() {
+        if (colliderHoles == 0) return;
+        std::size_t out = 0;
+        for (auto& c : colliders)
+            if (c) {
+                c->slot = out;
+                colliders[out++] = std::move(c);
+            }
+        colliders.resize(out);
+        colliderHoles = 0;
+    }
+
     void sync() {
         if (stepping) return;
+        closeUpColliders();
+        // A re-parenting anywhere may hand colliders to other bodies.
+        const Scene* scene = &rt.scene();
+        if (scene != hierarchyScene || scene->hierarchyChanges() != hierarchySeen) {
+            hierarchyScene = scene;
+            hierarchySeen = scene->hierarchyChanges();
+            ++generation;
+        }
         for (std::size_t i = 0; i < bodies.size(); ++i)
             syncBody(*bodies[i]);
         for (std::size_t i = 0; i < colliders.size(); ++i)
-            syncCollider(*colliders[i]);
+            if (colliders[i]) syncCollider(*colliders[i]);
         for (auto& b : bodies)
             if (b->massDirty && b->body) applyMass(*b);
         noteSynced();
@@ -676,7 +699,8 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         col.record_ = nullptr;
         col.object().removePoseWatcher(col);
         ++structure;
-        std::erase_if(colliders, [rec](const auto& p) { return p.get() == rec; });
+        colliders[rec->slot].reset();
+        ++colliderHoles;
         for (auto& n : notices)
             if (n.a && n.b) notify(*n.a, *n.b, n.kind);
     }
@@ -686,7 +710,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         if (!rec) return;
         // Its colliders fall back to static bodies (or a body further up) at the next sync.
         for (auto& c : colliders)
-            if (c->owner == rec) {
+            if (c && c->owner == rec) {
                 c->fixtures.clear(); // they go with the body
                 c->owner = nullptr;
                 c->body = nullptr;
@@ -709,6 +733,7 @@ PhysicsWorld2D::PhysicsWorld2D(Runtime& runtime) : impl_(std::make_unique<Impl>(
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     for (auto& c : impl_->colliders) {
+        if (!c) continue;
         c->collider->object().removePoseWatcher(*c->collider);
         c->collider->world_ = nullptr;
     }
@@ -765,6 +790,7 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
     auto rec = std::make_unique<ColliderRecord>();
     rec->collider = &collider;
     rec->id = impl_->nextId++;
+    rec->slot = impl_->colliders.size();
     collider.record_ = rec.get();
     collider.world_ = this;
     impl_->colliders.push_back(std::move(rec));

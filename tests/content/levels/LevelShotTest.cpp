@@ -76,8 +76,16 @@ TEST(LevelShot, Level1MidRunShowsGroundBallStarsHeartsAndTheStarBar) {
 }
 
 TEST(LevelShot, Level1FinishCheersWithConfettiAndCountsTheStarsUp) {
-    // The ball passes the finish at frame 487; 43 frames on, the confetti flies and the bar has filled.
-    const int frame = 530;
+    // 43 frames after the ball passes the finish the confetti flies and the bar has filled; a first run
+    // finds when the replay gets there.
+    int frame = -1;
+    {
+        LevelRun probe("finishframe", "ilevel1", "ilevel1.input.json", 700, "--headless");
+        ASSERT_EQ(probe.status, 0) << (probe.dir / "out.txt");
+        const long long done = probe.saveFrame("level1", 1);
+        ASSERT_GT(done, 0) << "the replay completes the level";
+        frame = static_cast<int>(done) + 43;
+    }
     LevelRun run(
         "finish", "ilevel1", "ilevel1.input.json", frame,
         "--screenshot \"" +
