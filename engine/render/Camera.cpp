@@ -9,6 +9,7 @@ namespace tw {
 
 void Camera::describe(Fields<Camera>& f) {
     f.field("size", &Camera::size)
+        .field("narrowestAspect", &Camera::narrowestAspect)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("transparencySortMode", &Camera::transparencySortMode)
         .field("transparencySortAxis", &Camera::transparencySortAxis);

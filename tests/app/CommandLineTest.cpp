@@ -59,6 +59,8 @@ TEST(CommandLine, BadArgumentsAndUnknownScenesExitWithTwoAndOneLine) {
              {"--frames=3 --seconds 1", "tumblewick: --frames and --seconds cannot be combined\n"},
              {"--scene --print-save", "tumblewick: --scene needs a value, got the option \"--print-save\"\n"},
              {"--headless=1", "tumblewick: --headless takes no value\n"},
+             {"--size 800by600",
+              "tumblewick: --size expects WIDTHxHEIGHT in pixels (64 to 16384), got \"800by600\"\n"},
              {"--ads real", "tumblewick: --ads expects \"placeholder\" or \"none\", got \"real\": no "
                             "advertising network is ever contacted\n"},
              {"--headless --content /nonexistent-tw-content" + db,
