@@ -27,17 +27,39 @@ void KelTerrain::describe(Fields<KelTerrain>& f) {
     f.field("_version", &KelTerrain::_version)
         .field("_skinIndex", &KelTerrain::_skinIndex)
         .field("_collection", &KelTerrain::_collection)
-        .field("_color", &KelTerrain::_color)
+        .field("_color", &KelTerrain::_color, limit::unit())
         .field("_colliderType", &KelTerrain::_colliderType)
-        .field("ColliderWidth", &KelTerrain::ColliderWidth)
-        .field("ColliderOffset", &KelTerrain::ColliderOffset)
+        .field("ColliderWidth", &KelTerrain::ColliderWidth, limit::nonNegative(kObjectSizeLimit))
+        .field("ColliderOffset", &KelTerrain::ColliderOffset,
+               limit::range(-kObjectSizeLimit, kObjectSizeLimit))
         .field("Smooth", &KelTerrain::Smooth)
-        .field("Smoothness", &KelTerrain::Smoothness)
+        .field("Smoothness", &KelTerrain::Smoothness, limit::range(0.0, 100.0))
         .field("CurrentVertex", &KelTerrain::CurrentVertex)
-        .field("Vertices", &KelTerrain::Vertices)
-        .field("SmothedVertices", &KelTerrain::SmothedVertices)
+        .field("Vertices", &KelTerrain::Vertices, limit::coordinates(kMaxControlPoints))
+        .field("SmothedVertices", &KelTerrain::SmothedVertices, limit::coordinates(kMaxControlPoints))
         .operation("Rebuild", &KelTerrain::Rebuild)
         .operation("UpdateMaterials", &KelTerrain::UpdateMaterials);
+}
+
+void KelTerrain::checkFields() const {
+    if (!_collection || _collection->Skins.empty() || Vertices.size() < 2) return;
+    const int last = static_cast<int>(_collection->Skins.size()) - 1;
+    const Skin& skin = _collection->Skins[static_cast<std::size_t>(std::clamp(_skinIndex, 0, last))];
+    if (skin.Outlines.empty() || !skin.OutlineAtlasTexture()) return;
+    double perimeter = 0.0;
+    for (std::size_t i = 0; i < Vertices.size(); ++i)
+        perimeter += glm::length(Vertices[(i + 1) % Vertices.size()] - Vertices[i]);
+    for (const Outline& outline : skin.Outlines) {
+        const glm::vec3 scale = GetTextureScale(*skin.OutlineAtlasTexture(), outline.MainSegment().get());
+        if (!std::isfinite(scale.x) || scale.x <= 0.0f) continue;
+        // A smoothed ring runs a little longer than its control polygon.
+        const double tiles = 1.5 * perimeter * static_cast<double>(scale.x);
+        if (tiles > static_cast<double>(kMaxOutlineTiles))
+            throw FieldError("the ring is too long for its skin: an outline would need about " +
+                                 std::to_string(static_cast<long long>(tiles)) + " images, at most " +
+                                 std::to_string(static_cast<int>(kMaxOutlineTiles)) + " are allowed",
+                             "/Vertices");
+    }
 }
 
 void KelTerrain::onCreate() {
@@ -378,6 +400,15 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
 
         // Runs of consecutive edges facing this outline's way; short gaps are bridged.
         const terrain_math::WithinAngle belongs(outline.Direction, outline.Variation);
+        // A run that reaches the ring's seam goes on across it: it is measured together with the
+        // belonging edges on the seam's other side, wherever the ring happens to start.
+        float lead = 0.0f, trail = 0.0f;
+        int leading = 0;
+        while (leading < n && belongs(edge(leading).Normal))
+            lead += edge(leading++).Length;
+        for (int i = n - 1; i >= leading && belongs(edge(i).Normal); --i)
+            trail += edge(i).Length;
+        const bool everyEdge = leading == n;
         std::vector<std::vector<int>> runs;
         std::vector<int> run;
         float runLength = 0.0f, gapLength = 0.0f;
@@ -394,8 +425,15 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 }
                 run.push_back(i);
                 runLength += e.Length;
+                // At the ring's end: shorter than the strip is thick, even with what follows the
+                // seam, and it is dropped like any other short run.
+                if (i == n - 1 && !everyEdge && run.front() != 0 && mainScale.y * (runLength + lead) < 1.0f) {
+                    run.clear();
+                    runLength = 0.0f;
+                }
             } else {
-                if (mainScale.y * runLength < 1.0f) { // shorter than the strip is thick
+                const float across = !run.empty() && run.front() == 0 ? trail : 0.0f;
+                if (mainScale.y * (runLength + across) < 1.0f) { // shorter than the strip is thick
                     run.clear();
                     runLength = 0.0f;
                 }
@@ -461,6 +499,7 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
 
         // A whole number of main-image copies along each strip, each stretched alike; a copy that
         // would end just short of or past a cross-section is snapped to it while enough remains.
+        float tileBudget = kMaxOutlineTiles; // bounds the vertices one outline may add
         for (VertexSequence& seq : sequences) {
             const float exact = mainScale.x * seq.Length;
             if (!(exact > 0.0f) || !std::isfinite(exact)) {
@@ -468,6 +507,11 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 continue;
             }
             const float tiles = std::max(1.0f, terrain_math::roundHalfEven(exact));
+            if (tiles > tileBudget) {
+                seq.Vertices.clear(); // a strip longer than any level needs is left out
+                continue;
+            }
+            tileBudget -= tiles;
             const float ratio = tiles / exact;
             float consumed = 0.0f, correction = 0.0f, u = 0.0f;
             // Walks the cross-sections in order; what is inserted after one goes out right after it.

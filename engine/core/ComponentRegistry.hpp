@@ -26,6 +26,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+    /// Checks that need several fields at once, run after content has set them all; throws FieldError
+    /// (its `where` a JSON path below the component). Null when the type has none.
+    std::function<void(const Component&)> check;
 
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields)
@@ -40,10 +43,28 @@ public:
     explicit Fields(TypeInfo& info) : info_(info) {}
 
     template <class M> Fields& field(std::string name, M T::*member) {
+        return add(std::move(name), member, nullptr);
+    }
+
+    /// A field whose numbers must keep `limit` when content sets it.
+    template <LimitedField M> Fields& field(std::string name, M T::*member, FieldLimit limit) {
+        return add(std::move(name), member, std::make_shared<const FieldLimit>(limit));
+    }
+
+    Fields& operation(std::string name, void (T::*op)()) {
+        info_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
+        return *this;
+    }
+
+private:
+    template <class M> Fields& add(std::string name, M T::*member, std::shared_ptr<const FieldLimit> limit) {
         FieldInfo f;
         f.name = std::move(name);
-        f.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-            FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+        f.read = [member, limit](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            M& value = static_cast<T&>(c).*member;
+            FieldCodec<M>::read(j, value, ctx);
+            if constexpr (LimitedField<M>)
+                if (limit) checkFieldLimit(value, *limit);
         };
         f.write = [member](const Component& c) {
             return FieldCodec<M>::write(static_cast<const T&>(c).*member);
@@ -55,13 +76,13 @@ public:
         return *this;
     }
 
-    Fields& operation(std::string name, void (T::*op)()) {
-        info_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
-        return *this;
-    }
-
-private:
     TypeInfo& info_;
+};
+
+/// A type with `void checkFields() const`, called once content has set its fields.
+template <class T>
+concept FieldChecked = requires(const T& t) {
+    t.checkFields();
 };
 
 template <class T>
@@ -81,6 +102,8 @@ public:
             Fields<T> f(*info);
             T::describe(f);
         }
+        if constexpr (FieldChecked<T>)
+            info->check = [](const Component& c) { static_cast<const T&>(c).checkFields(); };
         return insert(std::move(info));
     }
 

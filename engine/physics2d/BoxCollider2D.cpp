@@ -4,7 +4,7 @@ namespace tw {
 
 void BoxCollider2D::describe(Fields<BoxCollider2D>& f) {
     describeCommon(f);
-    f.field("size", &BoxCollider2D::size);
+    f.field("size", &BoxCollider2D::size, limit::positive(kObjectSizeLimit));
 }
 
 ColliderShape2D BoxCollider2D::shape() const {

@@ -4,7 +4,7 @@ namespace tw {
 
 void CircleCollider2D::describe(Fields<CircleCollider2D>& f) {
     describeCommon(f);
-    f.field("radius", &CircleCollider2D::radius);
+    f.field("radius", &CircleCollider2D::radius, limit::positive(kObjectSizeLimit));
 }
 
 ColliderShape2D CircleCollider2D::shape() const {

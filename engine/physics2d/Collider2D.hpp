@@ -55,10 +55,10 @@ public:
 
 protected:
     template <class T> static void describeCommon(Fields<T>& f) {
-        f.template field<glm::vec2>("offset", &T::offset)
+        f.template field<glm::vec2>("offset", &T::offset, limit::coordinates())
             .template field<bool>("isTrigger", &T::isTrigger)
-            .template field<float>("friction", &T::friction)
-            .template field<float>("bounciness", &T::bounciness);
+            .template field<float>("friction", &T::friction, limit::nonNegative(100.0))
+            .template field<float>("bounciness", &T::bounciness, limit::nonNegative(10.0));
     }
 
 private:

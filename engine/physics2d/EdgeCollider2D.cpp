@@ -4,7 +4,7 @@ namespace tw {
 
 void EdgeCollider2D::describe(Fields<EdgeCollider2D>& f) {
     describeCommon(f);
-    f.field("points", &EdgeCollider2D::points);
+    f.field("points", &EdgeCollider2D::points, limit::coordinates());
 }
 
 ColliderShape2D EdgeCollider2D::shape() const {

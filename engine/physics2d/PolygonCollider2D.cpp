@@ -4,7 +4,7 @@ namespace tw {
 
 void PolygonCollider2D::describe(Fields<PolygonCollider2D>& f) {
     describeCommon(f);
-    f.field("points", &PolygonCollider2D::points);
+    f.field("points", &PolygonCollider2D::points, limit::coordinates());
 }
 
 ColliderShape2D PolygonCollider2D::shape() const {

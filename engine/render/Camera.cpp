@@ -8,9 +8,9 @@
 namespace tw {
 
 void Camera::describe(Fields<Camera>& f) {
-    f.field("size", &Camera::size)
-        .field("narrowestAspect", &Camera::narrowestAspect)
-        .field("backgroundColor", &Camera::backgroundColor)
+    f.field("size", &Camera::size, limit::positive(kWorldCoordinateLimit))
+        .field("narrowestAspect", &Camera::narrowestAspect, limit::range(0.1, 10.0))
+        .field("backgroundColor", &Camera::backgroundColor, limit::unit())
         .field("transparencySortMode", &Camera::transparencySortMode)
         .field("transparencySortAxis", &Camera::transparencySortAxis);
 }

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace tw;
@@ -74,6 +76,28 @@ TEST(UrlOpener, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
     EXPECT_EQ(rt.trace().events()[0]["url"], url);
     EXPECT_EQ(rt.trace().events()[2]["ev"], "log");
     EXPECT_EQ(rt.trace().events()[2]["level"], "error");
+}
+
+TEST(UrlOpener, TheDestructorWaitsForAHangingOpenerOnlyUpToItsLimit) {
+    TempDir tmp;
+    const auto script = tmp.path / "slow-open";
+    const auto pidFile = tmp.path / "pid";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 60\n";
+    chmod(script.c_str(), 0755);
+    Runtime rt;
+    rt.log().setEcho(false);
+    {
+        UrlOpener opener(rt, script.string(), true, std::chrono::milliseconds(50));
+        ASSERT_TRUE(opener.open("https://tumblewick.example"));
+        while (!std::filesystem::exists(pidFile) || std::filesystem::file_size(pidFile) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } // returns although the opener sleeps on
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(kill(pid, 0), 0) << "the opener should still be running";
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 TEST(UrlOpener, HeadlessRunsOnlyRecord) {
