@@ -128,9 +128,19 @@ void Application::start() {
 int Application::run(std::ostream& out) {
     Runtime& rt = *runtime_;
     if (options_.listScenes) {
-        const auto& names = rt.sceneProvider()->sceneNames();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            out << i << " " << names[i] << "\n";
+        // The game's scenes first, then the helpers (samples and test grounds), each as "INDEX NAME".
+        const SceneProvider& scenes = *rt.sceneProvider();
+        const auto& names = scenes.sceneNames();
+        for (bool helpers : {false, true}) {
+            bool headed = false;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (scenes.isHelperScene(static_cast<int>(i)) != helpers) continue;
+                if (helpers && !headed)
+                    out << "# helper scenes: samples and test grounds that no menu leads to\n";
+                headed = true;
+                out << i << " " << names[i] << "\n";
+            }
+        }
         return 0;
     }
     auto& report = rt.addSystem<RunReport>();

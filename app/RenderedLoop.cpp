@@ -260,6 +260,9 @@ void RenderedLoop::run() {
                 rt.log().error(e.what()); // a failed shot does not end the game
             }
         }
+        // Without vsync nothing paces a scripted run: frames would queue in the driver faster than it
+        // draws them.
+        if (m.scripted) m.device->pace();
         m.window->swap();
     }
     if (m.limits.screenshot && !shot)

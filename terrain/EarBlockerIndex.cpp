@@ -1,4 +1,5 @@
 #include "terrain/EarBlockerIndex.hpp"
+#include "terrain/EarBlockerScan.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +7,7 @@
 #include <limits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace tw {
@@ -15,45 +16,6 @@ namespace {
 
 // Differences stay below 2e18 and products below 4e36: nothing overflows a float.
 constexpr float kCoordinateLimit = 1e18f;
-
-// One edge of the triangle as InsideTriangle rounds it: origin (ox, oy), direction (dx, dy). For a
-// box, the largest first term sits at ymax (dx >= 0) or ymin, the smallest second term at xmin
-// (dy >= 0) or xmax.
-struct Edge {
-    float ox, oy, dx, dy;
-    const float* ys; // the bound the first term is largest at
-    const float* xs; // the bound the second term is smallest at
-};
-
-// Bit k set when no edge rejects box first + k, for 16 boxes. Packed and scalar float operations
-// round alike, so both paths give the same bits.
-unsigned boxesKept(const Edge (&e)[3], std::int32_t first) {
-#if defined(__SSE2__)
-    unsigned kept = 0;
-    for (int q = 0; q < 16; q += 4) {
-        __m128 reject = _mm_setzero_ps();
-        for (const Edge& d : e) {
-            const __m128 l =
-                _mm_mul_ps(_mm_set1_ps(d.dx), _mm_sub_ps(_mm_loadu_ps(d.ys + first + q), _mm_set1_ps(d.oy)));
-            const __m128 r =
-                _mm_mul_ps(_mm_set1_ps(d.dy), _mm_sub_ps(_mm_loadu_ps(d.xs + first + q), _mm_set1_ps(d.ox)));
-            reject = _mm_or_ps(reject, _mm_cmplt_ps(l, r));
-        }
-        kept |= static_cast<unsigned>(~_mm_movemask_ps(reject) & 0xf) << q;
-    }
-    return kept;
-#else
-    unsigned kept = 0;
-    for (int k = 0; k < 16; ++k) {
-        const std::int32_t i = first + k;
-        unsigned reject = 0;
-        for (const Edge& d : e)
-            reject |= static_cast<unsigned>(d.dx * (d.ys[i] - d.oy) < d.dy * (d.xs[i] - d.ox));
-        kept |= (reject ^ 1u) << k;
-    }
-    return kept;
-#endif
-}
 
 } // namespace
 
@@ -77,13 +39,54 @@ EarBlockerIndex::EarBlockerIndex(std::span<const glm::vec3> points) {
     const std::int32_t chunkCount = (n + kChunk - 1) / kChunk;
     const std::int32_t groupCount = (chunkCount + kGroup - 1) / kGroup;
     const auto padded = static_cast<std::size_t>(chunkCount) * kChunk;
+    // Chunks of corners that lie close together: the ring is halved along the longer side of its
+    // box, again and again, at a multiple of the chunk size, so every chunk but the last is full
+    // and chunks that follow each other lie near each other too (which the groups rely on).
+    struct Corner {
+        float x, y;
+        std::int32_t id;
+    };
+    std::vector<Corner> order(points.size());
+    for (std::int32_t i = 0; i < n; ++i)
+        order[i] = {points[i].x, points[i].y, i};
+    struct Range {
+        std::int32_t begin, end;
+    };
+    std::vector<Range> todo{{0, n}};
+    while (!todo.empty()) {
+        const Range r = todo.back();
+        todo.pop_back();
+        if (r.end - r.begin <= kChunk) continue;
+        float xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+        for (std::int32_t k = r.begin; k < r.end; ++k) {
+            xmin = std::min(xmin, order[k].x);
+            xmax = std::max(xmax, order[k].x);
+            ymin = std::min(ymin, order[k].y);
+            ymax = std::max(ymax, order[k].y);
+        }
+        const std::int32_t chunks = (r.end - r.begin + kChunk - 1) / kChunk;
+        const std::int32_t mid = r.begin + (chunks + 1) / 2 * kChunk;
+        if (xmax - xmin >= ymax - ymin)
+            std::nth_element(order.begin() + r.begin, order.begin() + mid, order.begin() + r.end,
+                             [](const Corner& a, const Corner& b) { return a.x < b.x; });
+        else
+            std::nth_element(order.begin() + r.begin, order.begin() + mid, order.begin() + r.end,
+                             [](const Corner& a, const Corner& b) { return a.y < b.y; });
+        todo.push_back({mid, r.end});
+        todo.push_back({r.begin, mid});
+    }
     x_.assign(padded, 0.0f);
     y_.assign(padded, 0.0f);
+    id_.assign(padded, -1);
+    slot_.assign(points.size(), -1);
     aliveMask_.assign(static_cast<std::size_t>(chunkCount), 0);
-    for (std::int32_t i = 0; i < n; ++i) {
-        x_[i] = points[i].x;
-        y_[i] = points[i].y;
-        aliveMask_[i / kChunk] |= 1u << (i % kChunk);
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::int32_t i = order[k].id;
+        x_[k] = order[k].x;
+        y_[k] = order[k].y;
+        id_[k] = i;
+        slot_[i] = k;
+        aliveMask_[k / kChunk] |= 1u << (k % kChunk);
     }
     chunks_.resize(static_cast<std::size_t>(groupCount) * kGroup);
     groups_.resize(static_cast<std::size_t>(groupCount));
@@ -134,101 +137,63 @@ void EarBlockerIndex::refitGroup(std::int32_t group) {
 }
 
 void EarBlockerIndex::remove(std::int32_t index) {
-    const std::int32_t chunk = index / kChunk;
-    const std::uint32_t bit = 1u << (index % kChunk);
+    const std::int32_t slot = slot_[index];
+    const std::int32_t chunk = slot / kChunk;
+    const std::uint32_t bit = 1u << (slot % kChunk);
     if (!(aliveMask_[chunk] & bit)) return;
     aliveMask_[chunk] &= ~bit;
-    const float x = x_[index], y = y_[index];
+    const float x = x_[slot], y = y_[slot];
     // A corner strictly inside its chunk's box leaves every box as it was.
     if (x > chunks_.xmin[chunk] && x < chunks_.xmax[chunk] && y > chunks_.ymin[chunk] &&
         y < chunks_.ymax[chunk])
         return;
+    const float oldXmin = chunks_.xmin[chunk], oldXmax = chunks_.xmax[chunk];
+    const float oldYmin = chunks_.ymin[chunk], oldYmax = chunks_.ymax[chunk];
     refitChunk(chunk);
-    refitGroup(chunk / kGroup);
+    // The group's box changes only where the chunk's old box touched it, or when the chunk empties.
+    const std::int32_t group = chunk / kGroup;
+    if (!aliveMask_[chunk] || oldXmin == groups_.xmin[group] || oldXmax == groups_.xmax[group] ||
+        oldYmin == groups_.ymin[group] || oldYmax == groups_.ymax[group])
+        refitGroup(group);
 }
 
+using namespace ear_scan;
+
 std::int32_t EarBlockerIndex::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t skipA,
-                                         std::int32_t skipB, std::int32_t skipC) const {
-    // The edge directions exactly as InsideTriangle rounds them.
-    const float ax = C.x - B.x, ay = C.y - B.y;
-    const float bx = A.x - C.x, by = A.y - C.y;
-    const float cx = B.x - A.x, cy = B.y - A.y;
-    auto edgesOver = [&](const Boxes& b, Edge(&e)[3]) {
-        e[0] = {B.x,
-                B.y,
-                ax,
-                ay,
-                ax >= 0.0f ? b.ymax.data() : b.ymin.data(),
-                ay >= 0.0f ? b.xmin.data() : b.xmax.data()};
-        e[1] = {C.x,
-                C.y,
-                bx,
-                by,
-                bx >= 0.0f ? b.ymax.data() : b.ymin.data(),
-                by >= 0.0f ? b.xmin.data() : b.xmax.data()};
-        e[2] = {A.x,
-                A.y,
-                cx,
-                cy,
-                cx >= 0.0f ? b.ymax.data() : b.ymin.data(),
-                cy >= 0.0f ? b.xmin.data() : b.xmax.data()};
-    };
-    Edge groupEdges[3], chunkEdges[3];
-    edgesOver(groups_, groupEdges);
-    edgesOver(chunks_, chunkEdges);
-#if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 Ax = _mm_set1_ps(A.x), Ay = _mm_set1_ps(A.y), Bx = _mm_set1_ps(B.x), By = _mm_set1_ps(B.y);
-    const __m128 Cx = _mm_set1_ps(C.x), Cy = _mm_set1_ps(C.y);
-    const __m128 ax4 = _mm_set1_ps(ax), ay4 = _mm_set1_ps(ay), bx4 = _mm_set1_ps(bx), by4 = _mm_set1_ps(by);
-    const __m128 cx4 = _mm_set1_ps(cx), cy4 = _mm_set1_ps(cy);
-#endif
-    const auto groupSlots = static_cast<std::int32_t>(groups_.xmin.size());
-    for (std::int32_t g0 = 0; g0 < groupSlots; g0 += 16) {
-        unsigned groups = boxesKept(groupEdges, g0) & aliveBits(groups_, g0);
-        while (groups) {
-            const std::int32_t c0 = (g0 + std::countr_zero(groups)) * kGroup;
-            groups &= groups - 1;
-            unsigned chunks = boxesKept(chunkEdges, c0) & aliveBits(chunks_, c0);
-            while (chunks) {
-                const std::int32_t chunk = c0 + std::countr_zero(chunks);
-                const std::int32_t first = chunk * kChunk;
-                chunks &= chunks - 1;
-                // InsideTriangle's arithmetic, evaluated without its early exit.
-                unsigned hits = 0;
-#if defined(__SSE2__)
-                for (int q = 0; q < kChunk; q += 4) {
-                    const __m128 px = _mm_loadu_ps(x_.data() + first + q),
-                                 py = _mm_loadu_ps(y_.data() + first + q);
-                    const __m128 c1 =
-                        _mm_sub_ps(_mm_mul_ps(ax4, _mm_sub_ps(py, By)), _mm_mul_ps(ay4, _mm_sub_ps(px, Bx)));
-                    const __m128 c2 =
-                        _mm_sub_ps(_mm_mul_ps(bx4, _mm_sub_ps(py, Cy)), _mm_mul_ps(by4, _mm_sub_ps(px, Cx)));
-                    const __m128 c3 =
-                        _mm_sub_ps(_mm_mul_ps(cx4, _mm_sub_ps(py, Ay)), _mm_mul_ps(cy4, _mm_sub_ps(px, Ax)));
-                    const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(c1, zero), _mm_cmpge_ps(c2, zero)),
-                                                 _mm_cmpge_ps(c3, zero));
-                    hits |= static_cast<unsigned>(_mm_movemask_ps(in)) << q;
-                }
-#else
-                for (int k = 0; k < kChunk; ++k) {
-                    const float px = x_[first + k], py = y_[first + k];
-                    const float c1 = ax * (py - B.y) - ay * (px - B.x);
-                    const float c2 = bx * (py - C.y) - by * (px - C.x);
-                    const float c3 = cx * (py - A.y) - cy * (px - A.x);
-                    hits |= (static_cast<unsigned>(c1 >= 0.0f) & static_cast<unsigned>(c2 >= 0.0f) &
-                             static_cast<unsigned>(c3 >= 0.0f))
-                            << k;
-                }
-#endif
-                hits &= aliveMask_[chunk];
-                for (const std::int32_t skip : {skipA, skipB, skipC})
-                    if (skip >= first && skip < first + kChunk) hits &= ~(1u << (skip - first));
-                if (hits) return first + std::countr_zero(hits);
-            }
-        }
+                                         std::int32_t skipB, std::int32_t skipC) {
+    const Triangle t = makeTriangle(A, B, C);
+    Scan q{};
+    for (int k = 0; k < 3; ++k) {
+        q.groupYs[k] = t.top[k] ? groups_.ymax.data() : groups_.ymin.data();
+        q.groupXs[k] = t.left[k] ? groups_.xmin.data() : groups_.xmax.data();
+        q.chunkYs[k] = t.top[k] ? chunks_.ymax.data() : chunks_.ymin.data();
+        q.chunkXs[k] = t.left[k] ? chunks_.xmin.data() : chunks_.xmax.data();
     }
-    return -1;
+    q.groupLive = groups_.live.data();
+    q.chunkLive = chunks_.live.data();
+    q.alive = aliveMask_.data();
+    q.x = x_.data();
+    q.y = y_.data();
+    q.groupSlots = static_cast<std::int32_t>(groups_.xmin.size());
+
+    // The three corners of the triangle never count: they are taken out for the query.
+    const std::int32_t skipSlot[3] = {slot_[skipA], slot_[skipB], slot_[skipC]};
+    std::uint32_t saved[3];
+    for (int k = 0; k < 3; ++k)
+        saved[k] = aliveMask_[skipSlot[k] / kChunk];
+    for (int k = 0; k < 3; ++k)
+        aliveMask_[skipSlot[k] / kChunk] &= ~(1u << (skipSlot[k] % kChunk));
+#if defined(TW_EAR_SCAN_AVX)
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    const std::int32_t hit = hasAvx ? scanAvx(t, q) : scan<Sse, kChunk, kGroup>(t, q);
+#elif defined(__SSE2__)
+    const std::int32_t hit = scan<Sse, kChunk, kGroup>(t, q);
+#else
+    const std::int32_t hit = scan<Scalar, kChunk, kGroup>(t, q);
+#endif
+    for (int k = 2; k >= 0; --k)
+        aliveMask_[skipSlot[k] / kChunk] = saved[k];
+    return hit >= 0 ? id_[hit] : -1;
 }
 
 } // namespace tw

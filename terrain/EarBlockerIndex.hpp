@@ -11,9 +11,8 @@ namespace tw {
 /// Answers "does any live corner other than these three lie in triangle A, B, C?" with exactly
 /// the answer of scanning every live corner with KelTriangulator::InsideTriangle.
 ///
-/// The corners are kept in ring order in chunks of 16, and the chunks in groups of 16, each with
-/// the bounding box of its live corners. Neighbouring corners of a ring lie close together, so the
-/// boxes are tight, and the corners of an ear usually share a chunk.
+/// The corners are kept in chunks of 16 that lie close together, and the chunks in groups of 16,
+/// each with the bounding box of its live corners; a query tests 16 boxes at a time.
 ///
 /// Exactness: each of InsideTriangle's three cross products has the form
 /// fl(fl(dx * fl(Py - Oy)) - fl(dy * fl(Px - Ox))), and every rounded operation in it is monotone
@@ -23,7 +22,7 @@ namespace tw {
 /// are bounded (see usable()) so that no operation overflows or yields NaN.
 class EarBlockerIndex {
 public:
-    static constexpr int kChunk = 16;
+    static constexpr int kChunk = 8;
     static constexpr int kGroup = 16; // chunks per group
 
     /// Whether the points are all finite and small enough for the exact box test.
@@ -36,7 +35,7 @@ public:
 
     /// A live corner other than `skipA`, `skipB`, `skipC` that lies in A, B, C, or -1 when none does.
     std::int32_t findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t skipA, std::int32_t skipB,
-                            std::int32_t skipC) const;
+                            std::int32_t skipC);
 
 private:
     // Bounding boxes of live corners, padded to whole runs of 16; `live` has bit k of word j set
@@ -50,7 +49,8 @@ private:
     void refitChunk(std::int32_t chunk);
     void refitGroup(std::int32_t group);
 
-    std::vector<float> x_, y_;             // padded to whole chunks
+    std::vector<float> x_, y_;             // by slot, padded to whole chunks
+    std::vector<std::int32_t> id_, slot_;  // the corner in a slot, the slot of a corner
     std::vector<std::uint32_t> aliveMask_; // per chunk, bit k: corner 16 chunk + k is live
     Boxes chunks_, groups_;
 };

@@ -21,6 +21,7 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
         .field("color", &ParticleEmitter::color, limit::unit())
         .field("fadeOut", &ParticleEmitter::fadeOut)
         .field("sprite", &ParticleEmitter::sprite)
+        .field("sortingOrder", &ParticleEmitter::sortingOrder)
         .field("maxParticles", &ParticleEmitter::maxParticles, limit::nonNegative(10000.0))
         .field("seed", &ParticleEmitter::seed);
 }
@@ -72,7 +73,8 @@ void ParticleEmitter::update(float dt) {
 }
 
 void ParticleEmitter::onStart() {
-    if (emission && burst > 0) emit(burst);
+    // A burst is the effect of the start itself; emission governs the steady flow after it.
+    if (burst > 0) emit(burst);
 }
 
 void ParticleEmitter::onFrame() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -421,6 +422,24 @@ ContentLibrary::ContentLibrary(Runtime& runtime, std::filesystem::path contentRo
             throw ContentError(label, idx("/scenes", i), "scene \"" + name + "\" listed twice");
         names_.push_back(name);
     }
+    helpers_.assign(names_.size(), false);
+    if (doc.contains("helpers")) {
+        if (!doc["helpers"].is_array())
+            throw ContentError(label, "/helpers", "expected an array of scene names");
+        for (std::size_t i = 0; i < doc["helpers"].size(); ++i) {
+            const json& n = doc["helpers"][i];
+            const auto at =
+                n.is_string() ? std::find(names_.begin(), names_.end(), n.get<std::string>()) : names_.end();
+            if (at == names_.end())
+                throw ContentError(label, idx("/helpers", i), "expected the name of a scene in /scenes");
+            helpers_[static_cast<std::size_t>(at - names_.begin())] = true;
+        }
+    }
+}
+
+bool ContentLibrary::isHelperScene(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < helpers_.size() &&
+           helpers_[static_cast<std::size_t>(index)];
 }
 
 ContentLibrary::~ContentLibrary() = default;
@@ -430,8 +449,12 @@ json ContentLibrary::readJson(const std::filesystem::path& file, const std::stri
     if (!in) throw ContentError(label, "", "cannot read the file (missing or unreadable)");
     std::stringstream text;
     text << in.rdbuf();
+    return parseJson(text.str(), label);
+}
+
+json ContentLibrary::parseJson(const std::string& text, const std::string& label) {
     try {
-        return json::parse(text.str());
+        return json::parse(text);
     } catch (const json::exception& e) {
         // A syntax error, or a number too large for a double ("1e400").
         std::string what = e.what();

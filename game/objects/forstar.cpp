@@ -14,7 +14,9 @@ void forstar::onFrame() {
 void forstar::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
     // No sound and no redraw of the star bar: the next checkpoint or star award shows it.
-    star1 = star1 + 1;
+    // Counted from the stored value, not the frame's copy: another star taken in the same step, or
+    // a stomp reward written since the last frame, must not be lost.
+    star1 = saveStore(runtime()).getInt("star") + 1;
     saveStore(runtime()).setInt("star", star1);
     runtime().removeObject(object());
 }

@@ -96,7 +96,13 @@ TEST(CommandLine, HelpVersionAndSceneList) {
     EXPECT_EQ(run("-v").out, v.out);
     Result l = run("--list-scenes");
     EXPECT_EQ(l.code, 0);
-    EXPECT_NE(l.out.find(" demo\n"), std::string::npos);
+    // The game's scenes, then the helpers under their own heading; every scene keeps its build index.
+    EXPECT_EQ(l.out.rfind("0 menutesting\n", 0), 0u) << l.out;
+    const auto heading = l.out.find("# helper scenes");
+    ASSERT_NE(heading, std::string::npos) << l.out;
+    EXPECT_GT(l.out.find("\n1 demo\n"), heading);
+    EXPECT_GT(l.out.find("\n4 terrain_demo\n"), heading);
+    EXPECT_LT(l.out.find("\n6 ilevel1\n"), heading);
 }
 
 TEST(CommandLine, SetSaveIsKeptAcrossRunsAndPrintedAsJson) {

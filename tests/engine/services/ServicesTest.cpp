@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -149,6 +152,30 @@ TEST(AppServices, TheCheckCompletesOnAnotherThreadWithTheConfiguredStatus) {
         EXPECT_NE(worker, caller);
         EXPECT_NE(sdk.defaultInstance(), nullptr);
     }
+}
+
+// Every menu visit asks again: the checks queue on one worker instead of leaving a thread each.
+TEST(AppServices, RepeatedChecksShareOneWorkerAndAllComplete) {
+    BuiltinAppServices sdk(0);
+    std::atomic<int> done{0};
+    std::mutex m;
+    std::set<std::thread::id> threads;
+    auto check = [&] {
+        sdk.checkAndFixDependencies([&](int) {
+            std::lock_guard lock(m);
+            threads.insert(std::this_thread::get_id());
+            ++done;
+        });
+    };
+    for (int i = 0; i < 20; ++i)
+        check();
+    sdk.wait();
+    EXPECT_EQ(done.load(), 20);
+    check(); // after the worker went idle
+    sdk.wait();
+    EXPECT_EQ(done.load(), 21);
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(sdk.threadsStarted(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/ui/UiButton.hpp"
 #include "game/progression/menumanger.hpp"
@@ -68,8 +69,8 @@ TEST(WorldRun, FromAFreshSaveThroughLevels1To14BackToTheLevelSelection) {
         const auto scenes = play({"--scene", scene, "--frames", std::to_string(kFrames[k]), "--input",
                                   std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"},
                                  s, [&](Runtime& rt) {
-                                     EXPECT_EQ(rt.save().getInt("level" + std::to_string(k)), 1);
-                                     EXPECT_EQ(rt.save().getInt("totallives"), 5)
+                                     EXPECT_EQ(saveStore(rt).getInt("level" + std::to_string(k)), 1);
+                                     EXPECT_EQ(saveStore(rt).getInt("totallives"), 5)
                                          << "no attempt lost on the way";
                                      if (k < 14) return;
                                      // Back on the menu: it opened on the level selection, the second world's
