@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/CircleCollider2D.hpp"
+#include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/CatControl.hpp"
 #include "game/player/GameManger.hpp"
@@ -131,7 +132,7 @@ std::vector<LevelIssue> LevelChecks::checkScene(const std::string& scene) const 
     }
     Runtime& rt = app->runtime();
     rt.log().setEcho(false);
-    rt.setSaveStore(SaveStore::inMemory());
+    registerSave(rt, SaveStore::inMemory());
     for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(scratch.string() + suffix);
     const int index = rt.sceneIndex(scene);
