@@ -2,6 +2,7 @@
 
 #include "app/Modules.hpp"
 #include "app/RenderedLoop.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/InstallLayout.hpp"
 #include "engine/core/Runtime.hpp"
@@ -75,6 +76,10 @@ void Application::setUp() {
     // An installed game reads its art and skins from its data folder alone.
     if (installed) rt.provide(std::make_unique<KelSkinLibrary>(root, root));
     registerModules(rt);
+    // Nobody listens to a run without a window: it opens no audio device, and its sounds are only traced.
+    if (auto* audio = rt.system<AudioSystem>();
+        audio && !options_.screenshot && (options_.headless || !Window::displayAvailable()))
+        audio->setHeadless(true);
     // Web addresses are only recorded until a window is really open: a run without one (headless,
     // or no display to be had) never starts a browser.
     registerServices(rt, ServiceOptions{false, options_.ads && *options_.ads == "placeholder"});
@@ -107,6 +112,7 @@ void Application::setUp() {
     if (options_.inputFile) timeline = InputTimeline::load(*options_.inputFile);
 
     if (options_.traceFile) rt.trace().open(*options_.traceFile);
+    rt.setTraceVisibility(options_.traceVisibility);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
     if (timeline) playTimeline(rt, std::move(*timeline));

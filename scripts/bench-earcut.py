@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Times earcut (Debian's python3-mapbox-earcut) on the terrain triangulation benchmark's rings
 and runs tw_bench_terrain's triangulation benchmarks in the same run; prints each time and the
-ratio of ours to earcut's.
+ratio of ours to earcut's. Times are processor time (the best of several runs), which a busy
+machine disturbs less than wall-clock time.
 
 usage: scripts/bench-earcut.py [BUILD_DIR]   (default build/default)
 """
@@ -10,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import timeit
 
 import mapbox_earcut
@@ -28,15 +30,20 @@ with tempfile.TemporaryDirectory() as rings:
             verts = np.loadtxt(os.path.join(rings, f"{shape}_{n}.txt"), dtype=np.float32).reshape(-1, 2)
             ends = np.array([len(verts)], dtype=np.uint32)
             run = lambda: mapbox_earcut.triangulate_float32(verts, ends)
-            number = max(1, int(0.2 / max(timeit.timeit(run, number=1), 1e-6)))
-            earcut[(shape, n)] = min(timeit.repeat(run, number=number, repeat=5)) / number * 1e6
+            timer = timeit.Timer(run, timer=time.process_time)
+            number = max(1, int(0.2 / max(timer.timeit(number=1), 1e-6)))
+            earcut[(shape, n)] = min(timer.repeat(number=number, repeat=7)) / number * 1e6
 
 out = subprocess.run([bench, "--benchmark_filter=BM_Triangulate(Previous)?/", "--benchmark_format=json",
-                      "--benchmark_min_time=0.2"], check=True, capture_output=True, text=True).stdout
+                      "--benchmark_min_time=0.2", "--benchmark_repetitions=5"], check=True, capture_output=True,
+                     text=True).stdout
 ours = {}
 for b in json.loads(out)["benchmarks"]:
-    name, shape, n = b["name"].split("/")
-    ours[(name, shapes[int(shape)], int(n))] = b["real_time"]  # microseconds
+    if b.get("run_type") != "iteration":
+        continue
+    name, shape, n = b["run_name"].split("/")
+    key = (name, shapes[int(shape)], int(n))
+    ours[key] = min(ours.get(key, float("inf")), b["cpu_time"])  # microseconds
 
 print(f"{'ring':<14}{'earcut us':>11}{'now us':>10}{'before us':>11}{'now/earcut':>12}{'before/earcut':>15}{'before/now':>12}")
 for shape in shapes:

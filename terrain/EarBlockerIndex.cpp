@@ -39,9 +39,12 @@ EarBlockerIndex::EarBlockerIndex(std::span<const glm::vec3> points) {
     const std::int32_t chunkCount = (n + kChunk - 1) / kChunk;
     const std::int32_t groupCount = (chunkCount + kGroup - 1) / kGroup;
     const auto padded = static_cast<std::size_t>(chunkCount) * kChunk;
-    // Chunks of corners that lie close together: the ring is halved along the longer side of its
-    // box, again and again, at a multiple of the chunk size, so every chunk but the last is full
-    // and chunks that follow each other lie near each other too (which the groups rely on).
+    // Chunks of corners that lie close together. A smooth ring's own order does that already:
+    // eight corners in a row span a short piece of it. A jagged ring (a star, random points) is
+    // instead halved along the longer side of its box, again and again, at a multiple of the
+    // chunk size, so every chunk but the last is full and chunks that follow each other lie near
+    // each other too (which the groups rely on). Ring order is kept when its chunk boxes are not
+    // much larger than such halving would make them: squares of an even share of the ring's box.
     struct Corner {
         float x, y;
         std::int32_t id;
@@ -49,10 +52,27 @@ EarBlockerIndex::EarBlockerIndex(std::span<const glm::vec3> points) {
     std::vector<Corner> order(points.size());
     for (std::int32_t i = 0; i < n; ++i)
         order[i] = {points[i].x, points[i].y, i};
+    double ringSpan = 0.0, xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+    for (std::int32_t c = 0; c < chunkCount; ++c) {
+        float cxmin = INFINITY, cxmax = -INFINITY, cymin = INFINITY, cymax = -INFINITY;
+        for (std::int32_t k = c * kChunk; k < std::min(n, (c + 1) * kChunk); ++k) {
+            cxmin = std::min(cxmin, order[k].x);
+            cxmax = std::max(cxmax, order[k].x);
+            cymin = std::min(cymin, order[k].y);
+            cymax = std::max(cymax, order[k].y);
+        }
+        ringSpan += (double(cxmax) - cxmin) + (double(cymax) - cymin);
+        xmin = std::min(xmin, double(cxmin));
+        xmax = std::max(xmax, double(cxmax));
+        ymin = std::min(ymin, double(cymin));
+        ymax = std::max(ymax, double(cymax));
+    }
+    const double halvedSpan = 2.0 * std::sqrt((xmax - xmin) * (ymax - ymin) * chunkCount);
     struct Range {
         std::int32_t begin, end;
     };
-    std::vector<Range> todo{{0, n}};
+    std::vector<Range> todo;
+    if (!(ringSpan <= 1.5 * halvedSpan)) todo.push_back({0, n});
     while (!todo.empty()) {
         const Range r = todo.back();
         todo.pop_back();
@@ -147,14 +167,10 @@ void EarBlockerIndex::remove(std::int32_t index) {
     if (x > chunks_.xmin[chunk] && x < chunks_.xmax[chunk] && y > chunks_.ymin[chunk] &&
         y < chunks_.ymax[chunk])
         return;
-    const float oldXmin = chunks_.xmin[chunk], oldXmax = chunks_.xmax[chunk];
-    const float oldYmin = chunks_.ymin[chunk], oldYmax = chunks_.ymax[chunk];
     refitChunk(chunk);
-    // The group's box changes only where the chunk's old box touched it, or when the chunk empties.
-    const std::int32_t group = chunk / kGroup;
-    if (!aliveMask_[chunk] || oldXmin == groups_.xmin[group] || oldXmax == groups_.xmax[group] ||
-        oldYmin == groups_.ymin[group] || oldYmax == groups_.ymax[group])
-        refitGroup(group);
+    // A group's box is left as it was (larger than needed, which only costs a few box tests)
+    // until one of its chunks empties.
+    if (!aliveMask_[chunk]) refitGroup(chunk / kGroup);
 }
 
 using namespace ear_scan;
@@ -162,12 +178,18 @@ using namespace ear_scan;
 std::int32_t EarBlockerIndex::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, std::int32_t skipA,
                                          std::int32_t skipB, std::int32_t skipC) {
     const Triangle t = makeTriangle(A, B, C);
-    Scan q{};
+    Scan q;
+    // Picked by index rather than by branch: the edges' signs are as good as random.
+    const float* const group[4] = {groups_.xmax.data(), groups_.xmin.data(), groups_.ymin.data(),
+                                   groups_.ymax.data()};
+    const float* const chunk[4] = {chunks_.xmax.data(), chunks_.xmin.data(), chunks_.ymin.data(),
+                                   chunks_.ymax.data()};
     for (int k = 0; k < 3; ++k) {
-        q.groupYs[k] = t.top[k] ? groups_.ymax.data() : groups_.ymin.data();
-        q.groupXs[k] = t.left[k] ? groups_.xmin.data() : groups_.xmax.data();
-        q.chunkYs[k] = t.top[k] ? chunks_.ymax.data() : chunks_.ymin.data();
-        q.chunkXs[k] = t.left[k] ? chunks_.xmin.data() : chunks_.xmax.data();
+        const int y = 2 + static_cast<int>(t.top[k]), x = static_cast<int>(t.left[k]);
+        q.groupYs[k] = group[y];
+        q.groupXs[k] = group[x];
+        q.chunkYs[k] = chunk[y];
+        q.chunkXs[k] = chunk[x];
     }
     q.groupLive = groups_.live.data();
     q.chunkLive = chunks_.live.data();

@@ -249,10 +249,14 @@ glm::vec3 KelTerrain::GetTextureScale(const TerrainTexture& atlas, const tw::Seg
 // Smoothing
 
 void KelTerrain::Interpolate(int index, float x, glm::vec2& pos, glm::vec2& tangent) const {
-    const glm::vec2 p0 = (*this)[index - 1];
-    const glm::vec2 p1 = (*this)[index];
-    const glm::vec2 p2 = (*this)[index + 1];
-    const glm::vec2 p3 = (*this)[index + 2];
+    // this[index - 1] .. this[index + 2], taken cyclically with one division.
+    const int count = static_cast<int>(Vertices.size());
+    const int i1 = &(*this)[index] - Vertices.data();
+    const int i2 = i1 + 1 == count ? 0 : i1 + 1;
+    const glm::vec2 p0 = Vertices[static_cast<std::size_t>(i1 == 0 ? count - 1 : i1 - 1)];
+    const glm::vec2 p1 = Vertices[static_cast<std::size_t>(i1)];
+    const glm::vec2 p2 = Vertices[static_cast<std::size_t>(i2)];
+    const glm::vec2 p3 = Vertices[static_cast<std::size_t>(i2 + 1 == count ? 0 : i2 + 1)];
     pos = p1 +
           x * 0.5f *
               ((p2 - p0) + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + (p3 + 3.0f * (p1 - p2) - p0) * x) * x);
@@ -262,12 +266,17 @@ void KelTerrain::Interpolate(int index, float x, glm::vec2& pos, glm::vec2& tang
 
 bool KelTerrain::SmoothInterpolate(int index, glm::vec2 left, glm::vec2 right, float len, float x,
                                    float dist) {
+    // The tests in an order that skips work whose result cannot matter: below the finest step
+    // nothing else counts, and an offset term that alone reaches the threshold already fails it
+    // (the angle is never negative), so the arc cosine is only taken when it can decide.
+    if (dist < 0.01f) return false;
     glm::vec2 pos, tangent;
     Interpolate(index, x, pos, tangent);
-    const float angle = angleDegrees(right - left, tangent);
     const float off = GetLineProjectionLength(left, right - left, pos);
-    if (dist < 0.01f) return false;
-    if (angle + off * 100.0f / len < (101.0f - Smoothness) * 0.05f) return false; // flat enough
+    const float offTerm = off * 100.0f / len;
+    const float threshold = (101.0f - Smoothness) * 0.05f;
+    if (!(offTerm >= threshold) && angleDegrees(right - left, tangent) + offTerm < threshold)
+        return false; // flat enough
     const float h = dist * 0.5f;
     SmoothInterpolate(index, left, pos, len, x - h, h);
     SmothedVertices.push_back(pos);
@@ -384,7 +393,9 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
         e.Normal = glm::vec2(GetNormal(b - a, clockwise));
         e.Length = glm::length(b - a);
     }
-    auto edge = [&](int i) -> const Edge& { return edges[static_cast<std::size_t>(((i % n) + n) % n)]; };
+    auto edge = [&](int i) -> const Edge& {
+        return edges[static_cast<std::size_t>(i < 0 ? i + n : i >= n ? i - n : i)]; // i is within one lap
+    };
     const TerrainTexture& atlas = *skin.OutlineAtlasTexture();
 
     for (auto it = skin.Outlines.rbegin(); it != skin.Outlines.rend(); ++it) {
@@ -462,6 +473,7 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
         std::vector<VertexSequence> sequences;
         for (const auto& r : runs) {
             std::vector<Vertex> list;
+            list.reserve(r.size() + 5);
             float stripLength = 0.0f;
             glm::vec2 previous(0.0f);
             for (std::size_t j = 0; j < r.size(); ++j) {
@@ -515,11 +527,11 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
             const float ratio = tiles / exact;
             float consumed = 0.0f, correction = 0.0f, u = 0.0f;
             // Walks the cross-sections in order; what is inserted after one goes out right after it.
-            const std::vector<Vertex>& in = seq.Vertices;
+            std::vector<Vertex>& in = seq.Vertices;
             std::vector<Vertex> out;
             out.reserve(in.size() + static_cast<std::size_t>(2.0f * tiles) + 2);
             for (std::size_t i = 0; i < in.size(); ++i) {
-                Vertex here = in[i];
+                Vertex here = std::move(in[i]); // only positions and normals of later ones are read
                 if (here.Segment != main) {
                     out.push_back(std::move(here));
                     continue;
@@ -537,7 +549,8 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 step = step + correction * step;
                 const float remaining = tiles - consumed;
                 const float target = u + step;
-                out.push_back(here);
+                const glm::vec2 herePosition = here.Position, hereNormal = here.Normal;
+                out.push_back(std::move(here));
                 if (remaining > 0.5f && std::fabs(target - 1.0f) < 0.05f) {
                     out.push_back({next.Position, 1.0f, next.Normal, false, main}); // this copy ends at next
                     correction += (target - 1.0f) / remaining;
@@ -551,9 +564,8 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 int cuts = 0;
                 for (float c = 1.0f; c < target; c += 1.0f) {
                     const float t = (c - u) / step;
-                    const glm::vec2 p = here.Position + (next.Position - here.Position) * t;
-                    const glm::vec2 nrm =
-                        here.Normal + (next.Normal - here.Normal) * std::clamp(t, 0.0f, 1.0f);
+                    const glm::vec2 p = herePosition + (next.Position - herePosition) * t;
+                    const glm::vec2 nrm = hereNormal + (next.Normal - hereNormal) * std::clamp(t, 0.0f, 1.0f);
                     out.push_back({p, 1.0f, nrm, false, main});
                     out.push_back({p, 0.0f, nrm, true, main});
                     ++cuts;

@@ -24,6 +24,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
+    std::uint8_t hooks = 3; // Component::Hooks it overrides
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
     /// Checks that need several fields at once, run after content has set them all; throws FieldError
@@ -98,6 +99,7 @@ public:
         info->name = std::move(name);
         info->type = std::type_index(typeid(T));
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->hooks = Component::hooksOf<T>();
         if constexpr (Describable<T>) {
             Fields<T> f(*info);
             T::describe(f);

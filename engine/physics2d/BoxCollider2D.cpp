@@ -16,4 +16,14 @@ ColliderShape2D BoxCollider2D::shape() const {
     return s;
 }
 
+bool BoxCollider2D::hasShape(const ColliderShape2D& built) const {
+    const glm::vec2 h = size * 0.5f;
+    return built.kind == ColliderShape2D::Kind::Box && built.center == glm::vec2(0.0f) &&
+           built.radius == 0.0f && built.points.size() == 4 &&
+           built.points[0] == offset + glm::vec2(-h.x, -h.y) &&
+           built.points[1] == offset + glm::vec2(h.x, -h.y) &&
+           built.points[2] == offset + glm::vec2(h.x, h.y) &&
+           built.points[3] == offset + glm::vec2(-h.x, h.y);
+}
+
 } // namespace tw

@@ -15,4 +15,9 @@ ColliderShape2D CircleCollider2D::shape() const {
     return s;
 }
 
+bool CircleCollider2D::hasShape(const ColliderShape2D& built) const {
+    return built.kind == ColliderShape2D::Kind::Circle && built.center == offset && built.radius == radius &&
+           built.points.empty();
+}
+
 } // namespace tw

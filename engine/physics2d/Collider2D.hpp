@@ -34,8 +34,9 @@ struct ColliderShape2D {
 /// ancestor; without one it is static, held at its object's pose. Layers come from its object; the layer
 /// collision matrix of the project settings decides which layers touch. Its fields (shape, trigger flag,
 /// material) are read again before every physics step. Contact calls go to the components of its own
-/// object and, when the body sits on an ancestor, to those of the body's object as well.
-class Collider2D : public Component {
+/// object and, when the body sits on an ancestor, to those of the body's object as well. It watches its
+/// object's pose, so physics hears of a move by code instead of looking at every transform.
+class Collider2D : public Component, private PoseWatcher {
 public:
     glm::vec2 offset{0.0f};
     bool isTrigger = false;
@@ -47,6 +48,8 @@ public:
 
     /// Local geometry, offset applied.
     virtual ColliderShape2D shape() const = 0;
+    /// Whether shape() would equal `built`, without making it (physics asks before every step).
+    virtual bool hasShape(const ColliderShape2D& built) const { return shape() == built; }
     /// The body it moves with, or null when it is static.
     Rigidbody2D* attachedRigidbody() const;
 
@@ -63,6 +66,7 @@ protected:
 
 private:
     friend class PhysicsWorld2D;
+    void poseChanged() override;
     PhysicsWorld2D* world_ = nullptr;
     detail::ColliderRecord* record_ = nullptr;
 };

@@ -16,4 +16,13 @@ ColliderShape2D EdgeCollider2D::shape() const {
     return s;
 }
 
+bool EdgeCollider2D::hasShape(const ColliderShape2D& built) const {
+    if (built.kind != ColliderShape2D::Kind::Edge || built.center != glm::vec2(0.0f) ||
+        built.radius != 0.0f || built.points.size() != points.size())
+        return false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (built.points[i] != points[i] + offset) return false;
+    return true;
+}
+
 } // namespace tw

@@ -7,15 +7,11 @@
 
 namespace tw {
 
-void forstar::onFrame() {
-    star1 = saveStore(runtime()).getInt("star");
-}
-
 void forstar::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
     // No sound and no redraw of the star bar: the next checkpoint or star award shows it.
-    // Counted from the stored value, not the frame's copy: another star taken in the same step, or
-    // a stomp reward written since the last frame, must not be lost.
+    // Counted from the stored value at the moment of pickup (the pickup keeps no copy from frame to
+    // frame): another star taken in the same step, or a stomp reward written just before, is not lost.
     star1 = saveStore(runtime()).getInt("star") + 1;
     saveStore(runtime()).setInt("star", star1);
     runtime().removeObject(object());

@@ -199,7 +199,7 @@ TEST(KelTriangulator, MatchesTheLiteralAlgorithmBitForBit) {
             for (int i = 0; i < n; ++i)
                 pts.emplace_back(float(grid(rng)), float(grid(rng)), 0.0f);
             break;
-        default: // coordinates too large for the box tree's exact test
+        default: // coordinates too large for the blocker index's exact box test
             pts = test::starRing(rng, n);
             for (auto& p : pts)
                 p *= 1e20f;

@@ -135,17 +135,7 @@ std::vector<LevelIssue> LevelChecks::checkScene(const std::string& scene) const 
     registerSave(rt, SaveStore::inMemory());
     for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(scratch.string() + suffix);
-    const int index = rt.sceneIndex(scene);
-    if (index < 0) {
-        problem("not in scenes/build.json");
-        return issues;
-    }
-    try {
-        rt.loadSceneNow(index);
-    } catch (const std::exception& e) {
-        problem(std::string("does not load: ") + e.what());
-        return issues;
-    }
+    app->start();
 
     std::map<std::string, std::vector<SceneObject*>> tagged;
     std::vector<SceneObject*> all;

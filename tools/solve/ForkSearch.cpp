@@ -307,7 +307,7 @@ SearchResult ForkSearch::run() {
         result.bestX = nodes.back().probe.x;
     }
     std::uint64_t nextId = 1;
-    const bool debug = std::getenv("TW_SOLVE_DEBUG") != nullptr;
+    const bool debug = options_.verbose;
     std::int64_t solution = -1;
 
     // Every timeline event up to a node, in order.

@@ -20,7 +20,8 @@ struct SearchOptions {
     int maxFrames = 3600; // no timeline longer than this
     int maxDepth = 4;     // forks in a row before a node is played afresh from the start
     std::int64_t memoryKb = 2 * 1024 * 1024;
-    int stars = 0; // star pickups the run must have taken at the finish (-1: all)
+    bool verbose = false; // a line per round on stderr
+    int stars = 0;        // star pickups the run must have taken at the finish (-1: all)
 };
 
 /// What the search found, or how far it got.

@@ -64,9 +64,7 @@ SolverGame::SolverGame(const std::string& scene, const std::optional<std::filesy
         std::filesystem::remove(scratch.string() + suffix);
     saveStore(rt).setInt("totallives", 5);
 
-    const int index = rt.sceneIndex(scene);
-    if (index < 0) throw std::runtime_error("unknown scene \"" + scene + "\": not in scenes/build.json");
-    rt.loadSceneNow(index);
+    app_->start(); // the first scene, as the executable starts it
 
     SceneObject* manager = rt.findWithTag("GameManger");
     GameManger* gm = manager ? manager->getComponent<GameManger>() : nullptr;
@@ -144,6 +142,7 @@ LevelProbe SolverGame::probe() const {
     const CatControl* script = refs_->ballScript.get();
     p.hurt = !refs_->ball || !script || script->movespeed1 == 0.0f || saveStore(rt).getInt("life1") < 3;
     p.doomed = !p.hurt && falling();
+    p.attemptsLost = saveStore(rt).getInt("totallives") < 5;
     p.completed = completedFrame_ >= 0;
     p.completedFrame = completedFrame_;
     p.checkpoint = saveStore(rt).getInt("checkpointvalue");

@@ -79,7 +79,7 @@ ToleranceResult measureTolerance(SolverGame& game, const std::filesystem::path& 
                 game.play(chunk, 30);
                 const LevelProbe p = game.probe();
                 if (p.completed) ::_exit(0);
-                if (p.hurt) ::_exit(1);
+                if (p.attemptsLost) ::_exit(1);
             }
             ::_exit(1);
         }

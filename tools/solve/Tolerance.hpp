@@ -20,7 +20,8 @@ struct ToleranceResult {
 
 /// How forgiving a timeline is: plays it `runs` times from the loaded level, each time with every input
 /// moved by a random number of frames within ±jitter (seeded, so the figure is repeatable), and counts the
-/// runs that still complete the level. Each run is a forked copy of `game`, which must be untouched.
+/// runs that still complete the level without a death. Each run is a forked copy of `game`, which must be
+/// untouched.
 ToleranceResult measureTolerance(SolverGame& game, const std::filesystem::path& timeline,
                                  const ToleranceOptions& options);
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tumblewick-solve SCENE [--out FILE] [--stars all|N] [--budget SECONDS] [--content DIR]\n"
-    "                        [--jobs N] [--chunk FRAMES] [--memory MB]\n"
+    "                        [--jobs N] [--chunk FRAMES] [--depth N] [--memory MB] [--verbose]\n"
     "       tumblewick-solve SCENE --tolerance FILE [--runs N] [--jitter FRAMES] [--seed N] [--content DIR]\n"
     "Finds an input timeline that completes the level SCENE, checks it by replaying it, and writes it in "
     "the\n"
@@ -90,6 +90,8 @@ Options parse(int argc, char** argv) {
             o.search.jobs = static_cast<int>(number(a, value(), 1));
         else if (a == "--chunk")
             o.search.chunk = static_cast<int>(number(a, value(), 2));
+        else if (a == "--verbose")
+            o.search.verbose = true;
         else if (a == "--depth")
             o.search.maxDepth = static_cast<int>(number(a, value(), 1));
         else if (a == "--memory")
@@ -187,7 +189,7 @@ int solve(const Options& o) {
            << " nodes expanded, " << r.simulated << " branches played, peak " << r.peakKb / 1024 << " MB)\n"
            << "  par time " << seconds(static_cast<int>(done)) << " s (frame " << done << "), jumps "
            << r.jumps << ", deaths avoided " << r.deathsAvoided << ", stars collected " << r.starsTaken
-           << " of " << starsTotal << " (\"star\" " << r.starKey << ")\n";
+           << " of " << starsTotal << "\n";
     if (o.out) report << "  written to " << o.out->string() << "\n";
     return 0;
 }

@@ -30,13 +30,26 @@ const Pixel earth = [](const std::uint8_t* p) {
 const Pixel grass = [](const std::uint8_t* p) { return p[1] > 140 && p[0] < 140 && p[2] < 120; };
 
 TEST(LevelShot, Level1MidRunShowsGroundBallStarsHeartsAndTheStarBar) {
-    // Frame 132: just after the first large star, with the bar part-filled.
+    // The shot is taken while "star" holds 8 to 10 (the bar a little over half full), a few frames after
+    // the replay reaches it: a first run finds that frame, so the test follows the replay as it is solved.
+    int frame = -1;
+    {
+        LevelRun probe("shotframe", "ilevel1", "ilevel1.input.json", 600, "--headless");
+        ASSERT_EQ(probe.status, 0) << (probe.dir / "out.txt");
+        std::vector<std::pair<long long, int>> writes;
+        for (auto& e : probe.of("save_write"))
+            if (e["key"] == "star") writes.emplace_back(e["frame"].get<long long>(), e["value"].get<int>());
+        for (std::size_t i = 0; i + 1 < writes.size() && frame < 0; ++i)
+            if (writes[i].second >= 8 && writes[i].second <= 10 && writes[i + 1].first - writes[i].first >= 3)
+                frame = static_cast<int>(writes[i].first) + 2;
+        ASSERT_GT(frame, 0) << "the replay holds 8 to 10 stars for a few frames";
+    }
     LevelRun run(
-        "shot", "ilevel1", "ilevel1.input.json", 132,
+        "shot", "ilevel1", "ilevel1.input.json", frame,
         "--screenshot \"" +
             (std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "shot" / "ilevel1.png")
                 .string() +
-            "\" --at-frame 132");
+            "\" --at-frame " + std::to_string(frame));
     ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
     const tw::Image img = tw::TextureLibrary::loadImage((run.dir / "ilevel1.png").string());
     ASSERT_EQ(img.width, 1280);
@@ -63,8 +76,16 @@ TEST(LevelShot, Level1MidRunShowsGroundBallStarsHeartsAndTheStarBar) {
 }
 
 TEST(LevelShot, Level1FinishCheersWithConfettiAndCountsTheStarsUp) {
-    // The ball passes the finish at frame 487; 43 frames on, the confetti flies and the bar has filled.
-    const int frame = 530;
+    // 43 frames after the ball passes the finish the confetti flies and the bar has filled; a first run
+    // finds when the replay gets there.
+    int frame = -1;
+    {
+        LevelRun probe("finishframe", "ilevel1", "ilevel1.input.json", 700, "--headless");
+        ASSERT_EQ(probe.status, 0) << (probe.dir / "out.txt");
+        const long long done = probe.saveFrame("level1", 1);
+        ASSERT_GT(done, 0) << "the replay completes the level";
+        frame = static_cast<int>(done) + 43;
+    }
     LevelRun run(
         "finish", "ilevel1", "ilevel1.input.json", frame,
         "--screenshot \"" +
