@@ -165,6 +165,7 @@ int Application::run(std::ostream& out) {
             limits.screenshotAfter = options_.atFrame.value_or(1);
         }
         limits.fullscreen = options_.fullscreen;
+        limits.size = options_.windowSize;
         RenderedLoop loop(rt, limits);
         std::string why;
         if (loop.open(&why)) {

@@ -9,6 +9,7 @@ namespace tw {
 
 void Camera::describe(Fields<Camera>& f) {
     f.field("size", &Camera::size, limit::positive(kWorldCoordinateLimit))
+        .field("narrowestAspect", &Camera::narrowestAspect, limit::range(0.1, 10.0))
         .field("backgroundColor", &Camera::backgroundColor, limit::unit())
         .field("transparencySortMode", &Camera::transparencySortMode)
         .field("transparencySortAxis", &Camera::transparencySortAxis);

@@ -11,6 +11,7 @@ void UiImage::describe(Fields<UiImage>& f) {
         .field("imageType", &UiImage::imageType)
         .field("fillAmount", &UiImage::fillAmount)
         .field("preserveAspect", &UiImage::preserveAspect)
+        .field("cover", &UiImage::cover)
         .field("raycastTarget", &UiImage::raycastTarget);
 }
 

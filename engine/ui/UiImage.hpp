@@ -24,6 +24,9 @@ public:
     float fillAmount = 1.0f;
     /// Keep the sprite's proportions, centred in the rectangle.
     bool preserveAspect = false;
+    /// Keep the sprite's proportions and fill the whole rectangle, cutting off what overhangs on both
+    /// sides equally (backgrounds in windows of any shape).
+    bool cover = false;
     /// Whether it catches pointer presses (and so keeps them from what lies beneath).
     bool raycastTarget = true;
 

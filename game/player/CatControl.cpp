@@ -135,6 +135,9 @@ void CatControl::onFixedStep() {
 }
 
 void CatControl::Jump() {
+    // While time stands still (the pause panel) a force would be held and fire on resume: the
+    // press that resumes the level must not also jump.
+    if (runtime().timeScale() == 0.0f) return;
     if (!istouchingground) return;
     if (!rb) return;
     rb->addForce({0.0f, m_JumpForce});
