@@ -2,11 +2,11 @@
 
 #include "app/Modules.hpp"
 #include "app/RenderedLoop.hpp"
+#include "engine/content/AssetService.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputModule.hpp"
 #include "engine/input/InputTimeline.hpp"
-#include "engine/render/TextureLibrary.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
@@ -15,10 +15,6 @@
 
 #include <iostream>
 #include <optional>
-
-#ifndef TW_CONTENT_DIR
-#define TW_CONTENT_DIR "content"
-#endif
 
 namespace tw {
 
@@ -51,7 +47,10 @@ Application::~Application() = default;
 void Application::setUp() {
     runtime_ = std::make_unique<Runtime>();
     Runtime& rt = *runtime_;
-    const std::filesystem::path contentRoot = options_.contentDir ? *options_.contentDir : TW_CONTENT_DIR;
+    const std::optional<std::filesystem::path> contentOption =
+        options_.contentDir ? std::optional<std::filesystem::path>(*options_.contentDir) : std::nullopt;
+    const std::filesystem::path contentRoot =
+        registerAssets(rt, AssetService::locate(contentOption)).contentRoot();
     rt.settings() = ContentLibrary::loadSettings(contentRoot);
     registerModules(rt);
     // Headless runs record web addresses instead of opening a browser.
@@ -60,8 +59,6 @@ void Application::setUp() {
     auto content = std::make_unique<ContentLibrary>(rt, contentRoot);
     content_ = content.get();
     rt.setPrefabSource(content_);
-    if (auto* textures = rt.service<TextureLibrary>(); textures && options_.contentDir)
-        textures->setRoots({TextureLibrary::defaultRoots().front(), contentRoot});
     rt.setSceneProvider(std::move(content));
 
     if (options_.traceFile) rt.trace().open(*options_.traceFile);
@@ -128,7 +125,7 @@ int Application::run(std::ostream& out) {
         long long frameLimit = limit.value_or(kDefaultHeadlessFrames);
         // Unscripted, a headless run that opens on the main menu plays the demo: menu, first level, its
         // finish.
-        const auto demo = content_->root() / "replays" / "demo.input.json";
+        const auto demo = assets(rt).contentFile("replays/demo.input.json");
         if (!options_.inputFile && rt.scene().name() == "menutesting" && std::filesystem::exists(demo)) {
             playTimeline(rt, demo);
             frameLimit = limit.value_or(kDemoFrames);

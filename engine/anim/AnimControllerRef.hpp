@@ -14,12 +14,13 @@ struct AnimControllerRef {
 };
 
 template <> struct FieldCodec<AnimControllerRef> {
-    static void read(const nlohmann::json& j, AnimControllerRef& v, FieldContext&) {
+    static void read(const nlohmann::json& j, AnimControllerRef& v, FieldContext& ctx) {
         if (j.is_null()) {
             v.path.clear();
             return;
         }
         if (!j.is_string()) detail::expected("an animation controller path", j);
+        ctx.confineAssetPath(j.get<std::string>());
         v.path = j.get<std::string>();
     }
     static nlohmann::json write(const AnimControllerRef& v) {

@@ -19,12 +19,13 @@ struct AudioClipRef {
 };
 
 template <> struct FieldCodec<AudioClipRef> {
-    static void read(const nlohmann::json& j, AudioClipRef& v, FieldContext&) {
+    static void read(const nlohmann::json& j, AudioClipRef& v, FieldContext& ctx) {
         if (j.is_null()) {
             v.path.clear();
             return;
         }
         if (!j.is_string()) detail::expected("a sound clip path", j);
+        ctx.confineAssetPath(j.get<std::string>());
         v.path = j.get<std::string>();
     }
     static nlohmann::json write(const AudioClipRef& v) {

@@ -41,8 +41,10 @@ public:
     virtual int layerIndex(std::string_view name) = 0;
     /// The runtime the content is built for, or null; asset fields reach their loaders through it.
     virtual Runtime* runtime() { return nullptr; }
-    /// The folder that asset paths in this content are relative to (empty when unknown).
-    virtual std::filesystem::path contentRoot() { return {}; }
+    /// Throws FieldError when `path` may not name an asset (absolute, or leaving the content folder).
+    /// The content loader asks the asset service; other contexts accept every path, and lookups
+    /// refuse such paths anyway.
+    virtual void confineAssetPath(std::string_view path) { (void)path; }
 };
 
 /// Source → copy maps used while copying a tree, so that references inside it follow the copy.

@@ -24,12 +24,13 @@ public:
 };
 
 template <> struct FieldCodec<PrefabRef> {
-    static void read(const nlohmann::json& j, PrefabRef& v, FieldContext&) {
+    static void read(const nlohmann::json& j, PrefabRef& v, FieldContext& ctx) {
         if (j.is_null()) {
             v.path.clear();
             return;
         }
         if (!j.is_string()) detail::expected("a prefab path", j);
+        ctx.confineAssetPath(j.get<std::string>());
         v.path = j.get<std::string>();
     }
     static nlohmann::json write(const PrefabRef& v) { return v.path; }

@@ -1,6 +1,7 @@
 #include "game/player/CatControl.hpp"
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/content/AssetService.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
@@ -61,7 +62,7 @@ void CatControl::describe(Fields<CatControl>& f) {
 
 void CatControl::onCreate() {
     if (InputSystem* input = runtime().service<InputSystem>())
-        playaction1scritp = std::make_unique<playeraction1>(*input);
+        playaction1scritp = std::make_unique<playeraction1>(*input, assets(runtime()));
 }
 
 void CatControl::onEnable() {
