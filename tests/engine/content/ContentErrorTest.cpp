@@ -1,5 +1,5 @@
 #include "ContentFixture.hpp"
-#include "Recorder.hpp"
+#include "../core/Recorder.hpp"
 
 #include <gtest/gtest.h>
 
