@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -63,10 +65,6 @@ struct CopyMap {
     }
 };
 
-/// Names for enum fields in content; specialise to read enums by name.
-template <class E> struct EnumNames { static constexpr std::array<std::string_view, 0> names{}; };
-
-template <class T, class = void> struct FieldCodec;
 template <class T> void copyField(const T& src, T& dst, const CopyMap& map);
 
 namespace detail {

@@ -1,5 +1,7 @@
 #include "engine/physics3d/CharacterMover3D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics3d/OffsetShape.hpp"

@@ -1,5 +1,7 @@
 #include "engine/render/MaterialCodec.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void FieldCodec<std::shared_ptr<Material>>::read(const nlohmann::json& j, std::shared_ptr<Material>& v,

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void FieldCodec<Sprite>::read(const nlohmann::json& j, Sprite& v, FieldContext& ctx) {

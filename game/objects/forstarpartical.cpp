@@ -1,5 +1,7 @@
 #include "game/objects/forstarpartical.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/CircleCollider2D.hpp"
 #include "engine/save/SaveModule.hpp"

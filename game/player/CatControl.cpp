@@ -1,5 +1,7 @@
 #include "game/player/CatControl.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/content/AssetService.hpp"
 #include "engine/core/Runtime.hpp"

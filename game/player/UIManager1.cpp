@@ -1,5 +1,7 @@
 #include "game/player/UIManager1.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveModule.hpp"

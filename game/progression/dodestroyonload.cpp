@@ -1,5 +1,7 @@
 #include "game/progression/dodestroyonload.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 
 namespace tw {

@@ -1,5 +1,7 @@
 #include "game/progression/menumanger.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveModule.hpp"

@@ -1,5 +1,7 @@
 #include "game/progression/myflag1.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/save/SaveModule.hpp"
