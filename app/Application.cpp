@@ -11,6 +11,7 @@
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
+#include "engine/services/UrlOpener.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 #include <iostream>
@@ -25,8 +26,7 @@ constexpr long long kDemoFrames = 1300;
 
 // Plays an input timeline: its control events through the input system, its clicks on the user interface.
 // The file is read once.
-void playTimeline(Runtime& rt, const std::filesystem::path& file) {
-    InputTimeline timeline = InputTimeline::load(file);
+void playTimeline(Runtime& rt, InputTimeline timeline) {
     if (auto* ui = rt.system<UiSystem>()) ui->playClicks(timeline.clicks());
     playInput(rt, std::move(timeline));
 }
@@ -44,27 +44,54 @@ Application::Application(const CommandLine& options) : options_(options) {
 }
 Application::~Application() = default;
 
+std::optional<std::filesystem::path> Application::checkedContentOption(const CommandLine& options) {
+    if (!options.contentDir) return std::nullopt;
+    const std::filesystem::path dir = *options.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        throw std::runtime_error("content folder \"" + dir.string() + "\" " +
+                                 (std::filesystem::exists(dir, ec) ? "is not a folder" : "does not exist"));
+    if (!std::filesystem::is_regular_file(dir / "scenes" / "build.json", ec))
+        throw std::runtime_error("content folder \"" + dir.string() + "\" holds no scenes/build.json");
+    return dir;
+}
+
 void Application::setUp() {
     runtime_ = std::make_unique<Runtime>();
     Runtime& rt = *runtime_;
-    const std::optional<std::filesystem::path> contentOption =
-        options_.contentDir ? std::optional<std::filesystem::path>(*options_.contentDir) : std::nullopt;
-    const std::filesystem::path contentRoot =
-        registerAssets(rt, AssetService::locate(contentOption)).contentRoot();
-    rt.settings() = ContentLibrary::loadSettings(contentRoot);
+    const std::filesystem::path root =
+        registerAssets(rt, AssetService::locate(checkedContentOption(options_))).contentRoot();
+    rt.settings() = ContentLibrary::loadSettings(root);
     registerModules(rt);
-    // Headless runs record web addresses instead of opening a browser.
-    registerServices(rt, ServiceOptions{!options_.headless, options_.ads && *options_.ads == "placeholder"});
+    // Web addresses are only recorded until a window is really open: a run without one (headless,
+    // or no display to be had) never starts a browser.
+    registerServices(rt, ServiceOptions{false, options_.ads && *options_.ads == "placeholder"});
 
-    auto content = std::make_unique<ContentLibrary>(rt, contentRoot);
+    auto content = std::make_unique<ContentLibrary>(rt, root);
     content_ = content.get();
     rt.setPrefabSource(content_);
     rt.setSceneProvider(std::move(content));
+    if (options_.listScenes) return;
+
+    // Everything that can fail is checked before anything is written: the first scene is built (not
+    // started) and the input timeline read, so a failed run leaves no saved key, trace or record file.
+    if (rt.sceneProvider()->sceneNames().empty())
+        throw std::runtime_error("scenes/build.json lists no scenes");
+    int first = 0;
+    if (options_.scene) {
+        first = rt.sceneIndex(*options_.scene);
+        if (first < 0)
+            throw std::runtime_error("unknown scene \"" + *options_.scene +
+                                     "\": not in content/scenes/build.json (see --list-scenes)");
+    }
+    firstScene_ = rt.sceneProvider()->build(rt, first);
+    std::optional<InputTimeline> timeline;
+    if (options_.inputFile) timeline = InputTimeline::load(*options_.inputFile);
 
     if (options_.traceFile) rt.trace().open(*options_.traceFile);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
-    if (options_.inputFile) playTimeline(rt, *options_.inputFile);
+    if (timeline) playTimeline(rt, std::move(*timeline));
     if (options_.recordFile) recordInputFile(rt, *options_.recordFile);
 
     std::string notice;
@@ -76,6 +103,10 @@ void Application::setUp() {
         saveStore(rt).setInt(k, v);
 }
 
+void Application::start() {
+    if (firstScene_) runtime_->setScene(std::move(firstScene_));
+}
+
 int Application::run(std::ostream& out) {
     Runtime& rt = *runtime_;
     if (options_.listScenes) {
@@ -85,17 +116,7 @@ int Application::run(std::ostream& out) {
         return 0;
     }
     auto& report = rt.addSystem<RunReport>();
-
-    int first = 0;
-    if (options_.scene) {
-        first = rt.sceneIndex(*options_.scene);
-        if (first < 0)
-            throw std::runtime_error("unknown scene \"" + *options_.scene +
-                                     "\": not in content/scenes/build.json (see --list-scenes)");
-    }
-    if (rt.sceneProvider()->sceneNames().empty())
-        throw std::runtime_error("scenes/build.json lists no scenes");
-    rt.loadSceneNow(first);
+    start();
 
     std::optional<long long> limit = options_.frames;
     if (options_.seconds) limit = static_cast<long long>(*options_.seconds / kHeadlessFrame + 0.5);
@@ -114,6 +135,7 @@ int Application::run(std::ostream& out) {
         std::string why;
         if (loop.open(&why)) {
             rendered = true;
+            if (UrlOpener* urls = rt.service<UrlOpener>()) urls->setLaunch(true);
             loop.run();
         } else if (options_.screenshot) {
             throw std::runtime_error("--screenshot needs a window with OpenGL: " + why);
@@ -127,7 +149,7 @@ int Application::run(std::ostream& out) {
         // finish.
         const auto demo = assets(rt).contentFile("replays/demo.input.json");
         if (!options_.inputFile && rt.scene().name() == "menutesting" && std::filesystem::exists(demo)) {
-            playTimeline(rt, demo);
+            playTimeline(rt, InputTimeline::load(demo));
             frameLimit = limit.value_or(kDemoFrames);
         }
         while (!rt.quitRequested() && rt.frame() < frameLimit)
@@ -139,7 +161,9 @@ int Application::run(std::ostream& out) {
         nlohmann::json all = nlohmann::json::object();
         for (auto& [k, v] : saveStore(rt).all())
             all[k] = v;
-        out << all.dump() << "\n";
+        // Keys are written by content and --set-save: print one that is not UTF-8 with
+        // replacement characters rather than fail a finished run.
+        out << all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } else {
         out << (rendered ? "Tumblewick run: " : "Tumblewick headless run: ") << rt.frame() << " frames, "
             << rt.time() << " s of game time\n";

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace tw {
 
@@ -28,19 +29,41 @@ double toSeconds(const std::string& opt, const std::string& v) {
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     CommandLine c;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--option=value" is the same as "--option value".
+        std::string a = args[i];
+        std::optional<std::string> inlineValue;
+        if (a.rfind("--", 0) == 0)
+            if (auto eq = a.find('='); eq != std::string::npos) {
+                inlineValue = a.substr(eq + 1);
+                a.resize(eq);
+            }
         auto value = [&]() -> const std::string& {
+            if (inlineValue) return *inlineValue;
             if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-            return args[++i];
+            const std::string& v = args[++i];
+            // "--scene --print-save" is a forgotten scene name, not a scene called "--print-save".
+            if (v.rfind("--", 0) == 0 || v == "-h" || v == "-v")
+                throw UsageError(a + " needs a value, got the option \"" + v + "\"");
+            return v;
+        };
+        auto flag = [&](bool& target) {
+            if (inlineValue) throw UsageError(a + " takes no value");
+            target = true;
+        };
+        auto screenMode = [&](bool full) {
+            if (inlineValue) throw UsageError(a + " takes no value");
+            if (c.fullscreen && *c.fullscreen != full)
+                throw UsageError("--fullscreen and --windowed cannot be combined");
+            c.fullscreen = full;
         };
         if (a == "--scene")
             c.scene = value();
         else if (a == "--fullscreen")
-            c.fullscreen = true;
+            screenMode(true);
         else if (a == "--windowed")
-            c.fullscreen = false;
+            screenMode(false);
         else if (a == "--headless")
-            c.headless = true;
+            flag(c.headless);
         else if (a == "--frames")
             c.frames = toInteger(a, value(), 0);
         else if (a == "--seconds")
@@ -64,46 +87,60 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (v > INT_MAX) throw UsageError("--set-save value out of the 32-bit range: \"" + kv + "\"");
             c.setSave.emplace_back(kv.substr(0, eq), static_cast<int>(v));
         } else if (a == "--print-save")
-            c.printSave = true;
+            flag(c.printSave);
         else if (a == "--screenshot")
             c.screenshot = value();
         else if (a == "--at-frame")
             c.atFrame = toInteger(a, value(), 0);
         else if (a == "--content")
             c.contentDir = value();
-        else if (a == "--ads")
-            c.ads = value();
-        else if (a == "--list-scenes")
-            c.listScenes = true;
-        else if (a == "--version")
-            c.version = true;
+        else if (a == "--ads") {
+            const std::string& mode = value();
+            if (mode != "placeholder" && mode != "none")
+                throw UsageError("--ads expects \"placeholder\" or \"none\", got \"" + mode +
+                                 "\": no advertising network is ever contacted");
+            c.ads = mode;
+        } else if (a == "--list-scenes")
+            flag(c.listScenes);
+        else if (a == "--version" || a == "-v")
+            flag(c.version);
         else if (a == "--help" || a == "-h")
-            c.help = true;
+            flag(c.help);
         else
-            throw UsageError("unknown argument \"" + a + "\" (see --help)");
+            throw UsageError("unknown argument \"" + args[i] + "\" (see --help)");
     }
     if (c.frames && c.seconds) throw UsageError("--frames and --seconds cannot be combined");
     if (c.atFrame && !c.screenshot) throw UsageError("--at-frame needs --screenshot FILE");
+    if (c.headless && c.fullscreen)
+        throw UsageError(std::string(*c.fullscreen ? "--fullscreen" : "--windowed") +
+                         " and --headless cannot be combined");
+    if (c.headless && c.screenshot) throw UsageError("--screenshot and --headless cannot be combined");
     return c;
 }
 
 const char* CommandLine::usage() {
-    return "usage: tumblewick [--scene NAME] [--fullscreen|--windowed] [--headless]\n"
-           "                  [--frames N | --seconds S] [--input FILE] [--record FILE]\n"
-           "                  [--trace FILE] [--watch TAG]... [--save-db FILE] [--set-save KEY=VALUE]...\n"
-           "                  [--print-save] [--screenshot FILE --at-frame N] [--content DIR]\n"
-           "                  [--list-scenes] [--version] [--help]\n"
-           "\n"
-           "  --scene NAME        start in this scene of the scene list (default: the first)\n"
-           "  --headless          no window; frames advance by exactly 1/60 s\n"
-           "  --frames N          stop after N frames; --seconds S after S seconds of game time\n"
-           "  --input FILE        play a scripted input timeline; --record FILE writes one\n"
-           "  --trace FILE        write the event trace (JSON Lines)\n"
-           "  --watch TAG         add a pose event per fixed step for objects with this tag\n"
-           "  --save-db FILE      SaveStore file (default: $XDG_DATA_HOME/tumblewick/save.db)\n"
-           "  --set-save KEY=V    write a saved key before the first scene starts\n"
-           "  --print-save        print every saved key as one JSON object at exit\n"
-           "  --list-scenes       print the scene list and exit\n";
+    return "usage: tumblewick [OPTION]...    (--option=value works as well as --option value)\n"
+           "  --scene NAME         start in this scene of the scene list (default: the first)\n"
+           "  --fullscreen         open the window in desktop fullscreen (F11 switches)\n"
+           "  --windowed           open the window as a window\n"
+           "  --headless           no window; frames advance by exactly 1/60 s\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --input FILE         play a scripted input timeline\n"
+           "  --record FILE        write the session's input as a timeline\n"
+           "  --trace FILE         write the event trace (JSON Lines)\n"
+           "  --watch TAG          add a pose event per fixed step for objects with this tag\n"
+           "  --save-db FILE       SaveStore file (default: $XDG_DATA_HOME/tumblewick/save.db)\n"
+           "  --set-save KEY=V     write a saved key before the first scene starts\n"
+           "  --print-save         print every saved key as one JSON object at exit\n"
+           "  --screenshot FILE    write a PNG of the frame given by --at-frame, then exit\n"
+           "  --at-frame N         the frame --screenshot shows (default 1)\n"
+           "  --content DIR        read content from this folder\n"
+           "  --ads MODE           \"placeholder\" draws placeholder advertisements; \"none\" (default) "
+           "draws none\n"
+           "  --list-scenes        print the scene list and exit\n"
+           "  -v, --version        print the version and exit\n"
+           "  -h, --help           print this help and exit\n";
 }
 
 } // namespace tw

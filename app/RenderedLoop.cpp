@@ -1,6 +1,7 @@
 #include "app/RenderedLoop.hpp"
 
 #include "app/PhysicsShapes.hpp"
+#include "app/ScreenshotFolder.hpp"
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -164,9 +165,14 @@ bool RenderedLoop::open(std::string* error) {
     WindowOptions options;
     options.fullscreen = m.limits.fullscreen.value_or(false);
     options.vsync = !m.scripted; // scripted runs go as fast as they can
+    // Below this the smallest labels of the interface get too small to read.
+    options.minWidth = 640;
+    options.minHeight = 480;
+    TextureLibrary* textures = m.rt.service<TextureLibrary>();
+    if (textures)
+        if (auto icon = textures->resolve("art/app_icon.png")) options.icon = icon->string();
     m.window = Window::open(options, error);
     if (!m.window) return false;
-    TextureLibrary* textures = m.rt.service<TextureLibrary>();
     m.ui = m.rt.system<UiSystem>();
     if (!textures || !m.ui) {
         if (error) *error = "rendering or the user interface is not registered";
@@ -191,6 +197,9 @@ bool RenderedLoop::open(std::string* error) {
         m.rt.provide<DebugShapeSource>(std::make_unique<PhysicsShapes>(m.rt));
     if (InputSystem* input = m.rt.service<InputSystem>()) {
         m.sdlInput = std::make_unique<SdlInput>(*input);
+        // The player's own controller mappings come on top of SDL's; a bad line is skipped.
+        if (std::string note = SdlInput::addMappingsFromFile(SdlInput::userMappingFile()); !note.empty())
+            m.rt.log().info(note);
         const glm::ivec2 s = m.window->size();
         m.sdlInput->setWindowSize(s.x, s.y);
     }
@@ -235,7 +244,14 @@ void RenderedLoop::run() {
         }
         if (m.screenshotNow) {
             m.screenshotNow = false;
-            m.shoot("tumblewick-" + std::to_string(rt.frame()) + ".png");
+            const std::filesystem::path file =
+                ScreenshotFolder::find() / ScreenshotFolder::fileName(rt.frame());
+            try {
+                m.shoot(file);
+                rt.log().info("Screenshot saved to " + file.string());
+            } catch (const std::exception& e) {
+                rt.log().error(e.what()); // a failed shot does not end the game
+            }
         }
         m.window->swap();
     }

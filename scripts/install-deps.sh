@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
+  desktop-file-utils appstream file
 )
 
 missing=()

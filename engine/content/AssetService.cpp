@@ -1,5 +1,6 @@
 #include "engine/content/AssetService.hpp"
 
+#include "engine/content/InstallLayout.hpp"
 #include "engine/core/Runtime.hpp"
 
 #include <fstream>
@@ -12,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kBuildNote = "tumblewick-content.txt";
-
-bool isDirectory(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
 
 // The note a build tree leaves beside its programs: "content=<folder>" and "generated=<folder>" lines.
 std::optional<AssetService> fromBuildNote(const fs::path& note) {
@@ -47,8 +43,8 @@ AssetService AssetService::locate(const std::optional<fs::path>& contentOption, 
     std::optional<AssetService> found;
     if (!executable.empty()) {
         const fs::path dir = executable.parent_path();
-        const fs::path installed = (dir / ".." / "share" / "tumblewick" / "content").lexically_normal();
-        if (isDirectory(installed)) found = AssetService(installed);
+        if (const fs::path installed = InstallLayout::dataDirFor(dir); !installed.empty())
+            found = AssetService(installed);
         for (fs::path up = dir; !found && !up.empty(); up = up.parent_path()) {
             found = fromBuildNote(up / kBuildNote);
             if (up == up.parent_path()) break;

@@ -25,7 +25,7 @@ public:
     AssetService(std::filesystem::path content, std::vector<std::filesystem::path> generated = {});
 
     /// Finds the content for a program: `contentOption` (--content) when given; else, for an installed
-    /// program, <exe dir>/../share/tumblewick/content (which also holds the generated assets); else the
+    /// program, <exe dir>/../share/tumblewick (InstallLayout; it also holds the generated assets); else the
     /// build tree the program was built in, named by "tumblewick-content.txt" in the executable's
     /// folder or a folder above it. With `contentOption` the generated assets still come from the install
     /// or the build tree. An empty executable path means the running program's own.

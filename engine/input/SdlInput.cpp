@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -159,7 +161,20 @@ struct SdlInput::State {
         }
     }
 
+    /// Opens the controller at a device index unless it is open already.
+    void open(int deviceIndex) {
+        SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+        if (!controller) return;
+        const SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        Pad& pad = pads[instance];
+        if (pad.controller)
+            SDL_GameControllerClose(controller); // already open: SDL reports pads present at start-up twice
+        else
+            pad.controller = controller;
+    }
+
     InputSystem& input;
+    bool subsystem = false;
     std::map<SDL_JoystickID, Pad> pads;
     std::set<std::string, std::less<>> held;
     std::array<std::optional<SDL_FingerID>, kTouchSlots> touches{};
@@ -167,11 +182,56 @@ struct SdlInput::State {
     int height = 1;
 };
 
-SdlInput::SdlInput(InputSystem& input) : state_(std::make_unique<State>(input)) {}
+SdlInput::SdlInput(InputSystem& input) : state_(std::make_unique<State>(input)) {
+    state_->subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!state_->subsystem) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) state_->open(i);
+}
 
 SdlInput::~SdlInput() {
     for (auto& [id, pad] : state_->pads)
         if (pad.controller) SDL_GameControllerClose(pad.controller);
+    if (state_->subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+std::size_t SdlInput::openGamepadCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(state_->pads.begin(), state_->pads.end(),
+                      [](const auto& p) { return p.second.controller != nullptr; }));
+}
+
+std::filesystem::path SdlInput::userMappingFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config && std::filesystem::path(config).is_absolute())
+        return std::filesystem::path(config) / "tumblewick" / "gamecontrollerdb.txt";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".config" / "tumblewick" / "gamecontrollerdb.txt";
+    return {};
+}
+
+std::string SdlInput::addMappingsFromFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return {};
+    std::ifstream in(file);
+    if (!in) return file.string() + ": cannot be read; using the built-in controller mappings";
+    const std::string platform = std::string("platform:") + SDL_GetPlatform();
+    std::string line;
+    int number = 0, skipped = 0, firstSkipped = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        // Another platform's mapping is not an error, just not ours.
+        if (line.find("platform:") != std::string::npos && line.find(platform) == std::string::npos) continue;
+        if (SDL_GameControllerAddMapping(line.c_str() + start) < 0) {
+            if (skipped++ == 0) firstSkipped = number;
+        }
+    }
+    if (skipped == 0) return {};
+    return file.string() + ": skipped " + std::to_string(skipped) + " malformed line" +
+           (skipped == 1 ? "" : "s") + " (the first is line " + std::to_string(firstSkipped) + ")";
 }
 
 void SdlInput::setWindowSize(int width, int height) {
@@ -213,18 +273,10 @@ bool SdlInput::handle(const SDL_Event& event) {
         s.input.addDelta("<Mouse>/scroll", {event.wheel.preciseX * flip, event.wheel.preciseY * flip});
         return true;
     }
-    case SDL_CONTROLLERDEVICEADDED: {
+    case SDL_CONTROLLERDEVICEADDED:
         // `which` is a device index here; the pad is known by its instance id from now on.
-        SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
-        if (!controller) return true;
-        const SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-        State::Pad& pad = s.pads[instance];
-        if (pad.controller)
-            SDL_GameControllerClose(controller); // already open: SDL reports pads present at start-up twice
-        else
-            pad.controller = controller;
+        s.open(event.cdevice.which);
         return true;
-    }
     case SDL_CONTROLLERDEVICEREMOVED:
         s.removePad(event.cdevice.which);
         return true;

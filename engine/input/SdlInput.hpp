@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 union SDL_Event;
@@ -12,8 +14,10 @@ class InputSystem;
 
 /// Turns SDL events into control changes of an InputSystem: keyboard keys by physical position
 /// ("<Keyboard>/a" is the key where A sits on a US layout), the mouse, game controllers plugged in and
-/// out at any time, and touches. Needs no window; opening a game controller needs SDL's game-controller
-/// subsystem, and controllers it could not open are still followed by their events.
+/// out at any time, and touches. Needs no window. It holds SDL's game-controller subsystem for its
+/// lifetime, opens every controller present when it is made and every one plugged in later
+/// (SDL_CONTROLLERDEVICEADDED), and closes each on removal; controllers it could not open are still
+/// followed by their events.
 ///
 /// Positions are window pixels from the top left, y down: "<Mouse>/position",
 /// "<Touchscreen>/touchN/position". "<Mouse>/scroll" holds one frame's wheel movement (y up).
@@ -33,6 +37,17 @@ public:
     void setWindowSize(int width, int height);
     /// Game controllers present: plugged in, or heard from, and not removed.
     std::size_t gamepadCount() const;
+    /// Game controllers opened through SDL and not yet closed.
+    std::size_t openGamepadCount() const;
+
+    /// Adds the controller mappings of a gamecontrollerdb.txt file to SDL's built-in ones, line by
+    /// line: blank lines, comments and other platforms' lines are passed over, a malformed line is
+    /// skipped. Returns one line for the log when lines were skipped or the file cannot be read (a
+    /// missing file is not an error), else an empty string.
+    static std::string addMappingsFromFile(const std::filesystem::path& file);
+    /// The user's mapping file: $XDG_CONFIG_HOME/tumblewick/gamecontrollerdb.txt, else
+    /// ~/.config/tumblewick/gamecontrollerdb.txt; empty when neither can be found.
+    static std::filesystem::path userMappingFile();
 
     /// Our key name for an SDL scancode; empty for keys we do not name.
     static std::string_view keyName(int scancode);

@@ -1,6 +1,7 @@
 #include "engine/render/Window.hpp"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <cstring>
 #include <string>
@@ -99,6 +100,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     if (!w->context_) {
         return fail("no OpenGL 3.3 core or OpenGL ES 3.0 context");
     }
+    SDL_SetWindowMinimumSize(w->window_, options.minWidth, options.minHeight);
+    if (!options.icon.empty())
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(w->window_, icon);
+            SDL_FreeSurface(icon);
+        }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     keepGlDriversLoaded();
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);

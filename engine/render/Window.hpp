@@ -17,6 +17,11 @@ struct WindowOptions {
     bool vsync = true;
     /// Ask for OpenGL ES 3.0 only (to check the shaders as phones and browsers compile them).
     bool gles = false;
+    /// The window's icon (a PNG); none when empty or unreadable.
+    std::string icon;
+    /// The window cannot be made smaller than this (screen coordinates); 0 sets no limit.
+    int minWidth = 0;
+    int minHeight = 0;
 };
 
 /// A resizable SDL window with an OpenGL 3.3 core context (or OpenGL ES 3.0 where only that is

@@ -21,6 +21,10 @@ public:
     /// True when the address was accepted (and, when launching, the opener started).
     bool open(std::string_view url);
 
+    /// Starts or stops launching the opener; the game launches it only once a window is open.
+    void setLaunch(bool launch) { launch_ = launch; }
+    bool launches() const { return launch_; }
+
     /// Whether an address may be opened: http or https, a host, no spaces or control characters.
     static bool allowed(std::string_view url);
 

@@ -8,6 +8,8 @@ namespace tw {
 
 void UiButton::describe(Fields<UiButton>& f) {
     f.field("interactable", &UiButton::interactable)
+        .field("focusable", &UiButton::focusable)
+        .field("cancel", &UiButton::cancel)
         .field("onClick", &UiButton::onClick)
         .field("normalColor", &UiButton::normalColor)
         .field("pressedColor", &UiButton::pressedColor)

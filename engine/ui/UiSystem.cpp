@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tw {
 
@@ -53,6 +54,7 @@ void UiSystem::listenToInput() {
     listening_ = in;
     // A key or gamepad control pressed (other than the keys the pads hold) hides the pads.
     listener_ = in->addChangeListener([this](int, std::string_view control, InputValue value) {
+        noteControl(control, value);
         if (value.isZero() || keysInUse_) return;
         const bool device = control.rfind("<Keyboard>/", 0) == 0 || control.rfind("<Gamepad>/", 0) == 0;
         if (device && std::find(padControls_.begin(), padControls_.end(), control) == padControls_.end()) {
@@ -60,6 +62,149 @@ void UiSystem::listenToInput() {
             padsReleased_ = false;
         }
     });
+}
+
+namespace {
+struct CommandControl {
+    std::string_view control;
+    UiSystem::Command command;
+};
+constexpr CommandControl kCommandControls[] = {
+    {"<Keyboard>/upArrow", UiSystem::Command::Up},
+    {"<Keyboard>/downArrow", UiSystem::Command::Down},
+    {"<Keyboard>/leftArrow", UiSystem::Command::Left},
+    {"<Keyboard>/rightArrow", UiSystem::Command::Right},
+    {"<Keyboard>/w", UiSystem::Command::Up},
+    {"<Keyboard>/s", UiSystem::Command::Down},
+    {"<Keyboard>/a", UiSystem::Command::Left},
+    {"<Keyboard>/d", UiSystem::Command::Right},
+    {"<Gamepad>/dpad/up", UiSystem::Command::Up},
+    {"<Gamepad>/dpad/down", UiSystem::Command::Down},
+    {"<Gamepad>/dpad/left", UiSystem::Command::Left},
+    {"<Gamepad>/dpad/right", UiSystem::Command::Right},
+    {"<Keyboard>/tab", UiSystem::Command::Next},
+    {"<Keyboard>/enter", UiSystem::Command::Press},
+    {"<Keyboard>/numpadEnter", UiSystem::Command::Press},
+    {"<Keyboard>/space", UiSystem::Command::Press},
+    {"<Gamepad>/buttonSouth", UiSystem::Command::Press},
+    {"<Keyboard>/escape", UiSystem::Command::Cancel},
+    {"<Gamepad>/buttonEast", UiSystem::Command::Cancel},
+};
+constexpr float kStickPush = 0.5f; // how far the stick must lean to move the focus
+} // namespace
+
+void UiSystem::noteControl(std::string_view control, InputValue value) {
+    if (control == "<Gamepad>/leftStick") {
+        // One step per lean: the stick must come back before it moves the focus again.
+        glm::ivec2 dir{0};
+        if (std::max(std::abs(value.x), std::abs(value.y)) >= kStickPush) {
+            if (std::abs(value.x) >= std::abs(value.y))
+                dir.x = value.x > 0 ? 1 : -1;
+            else
+                dir.y = value.y > 0 ? 1 : -1;
+        }
+        if (dir != stickDirection_ && dir != glm::ivec2(0))
+            commands_.push_back(dir.x > 0   ? Command::Right
+                                : dir.x < 0 ? Command::Left
+                                : dir.y > 0 ? Command::Up
+                                            : Command::Down);
+        stickDirection_ = dir;
+        return;
+    }
+    for (const CommandControl& c : kCommandControls) {
+        if (c.control != control) continue;
+        auto held = std::find(heldCommandControls_.begin(), heldCommandControls_.end(), control);
+        if (value.isZero()) {
+            if (held != heldCommandControls_.end()) heldCommandControls_.erase(held);
+            return;
+        }
+        if (held != heldCommandControls_.end()) return; // still held: one command per press
+        heldCommandControls_.emplace_back(control);
+        // Shift+Tab goes back.
+        InputSystem* in = input();
+        const bool shift = in && (!in->control("<Keyboard>/leftShift").isZero() ||
+                                  !in->control("<Keyboard>/rightShift").isZero());
+        commands_.push_back(c.command == Command::Next && shift ? Command::Previous : c.command);
+        return;
+    }
+}
+
+bool UiSystem::reachable(const UiNode& n, UiButton& b, glm::vec2& pixel) {
+    const glm::vec2 centre = n.rect.center() * n.scale;
+    pixel = {centre.x, static_cast<float>(screen_.y) - centre.y};
+    return buttonOf(hitTestLaidOut(pixel)) == &b;
+}
+
+std::vector<UiSystem::Target> UiSystem::focusTargets() {
+    layout();
+    std::vector<Target> out;
+    for (const UiNode& n : nodes_) {
+        UiButton* b = n.object->getComponent<UiButton>();
+        if (!b || !b->enabled() || !b->interactable || !b->focusable) continue;
+        glm::vec2 pixel;
+        if (reachable(n, *b, pixel)) out.push_back({b, pixel});
+    }
+    return out;
+}
+
+UiButton* UiSystem::focused() {
+    const std::vector<Target> targets = focusTargets();
+    if (targets.empty()) return nullptr;
+    for (const Target& t : targets)
+        if (t.button == focus_.get()) return t.button;
+    focus_.reset(targets.front().button);
+    return targets.front().button;
+}
+
+void UiSystem::command(Command c) {
+    focusShown_ = true;
+    if (c == Command::Cancel) {
+        layout();
+        for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+            UiButton* b = it->object->getComponent<UiButton>();
+            glm::vec2 pixel;
+            if (b && b->enabled() && b->cancel && b->interactable && reachable(*it, *b, pixel)) {
+                b->click();
+                return;
+            }
+        }
+        return;
+    }
+    const std::vector<Target> targets = focusTargets();
+    UiButton* now = focused();
+    if (!now) return;
+    if (c == Command::Press) {
+        now->click();
+        return;
+    }
+    std::size_t at = 0;
+    while (targets[at].button != now)
+        ++at;
+    if (c == Command::Next || c == Command::Previous) {
+        const std::size_t n = targets.size();
+        focus_.reset(targets[(at + (c == Command::Next ? 1 : n - 1)) % n].button);
+        return;
+    }
+    // The nearest button in the direction asked, leaning on the ones straight ahead.
+    const glm::vec2 dir = c == Command::Up     ? glm::vec2(0, -1)
+                          : c == Command::Down ? glm::vec2(0, 1)
+                          : c == Command::Left ? glm::vec2(-1, 0)
+                                               : glm::vec2(1, 0);
+    const glm::vec2 from = targets[at].pixel;
+    const Target* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Target& t : targets) {
+        const glm::vec2 d = t.pixel - from;
+        const float along = glm::dot(d, dir);
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        if (along <= 1.0f) continue;
+        const float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = &t;
+            bestScore = score;
+        }
+    }
+    if (best) focus_.reset(best->button);
 }
 
 void UiSystem::playClicks(std::vector<InputTimeline::Click> clicks) {
@@ -91,6 +236,10 @@ glm::vec2 UiSystem::toCanvas(glm::vec2 pixel, float scale) const {
 
 SceneObject* UiSystem::hitTest(glm::vec2 pixel) {
     layout();
+    return hitTestLaidOut(pixel);
+}
+
+SceneObject* UiSystem::hitTestLaidOut(glm::vec2 pixel) const {
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!it->rect.contains(toCanvas(pixel, it->scale)) || it->object == &it->canvas->object()) continue;
         if (catchesPresses(*it->object)) return it->object;
@@ -121,6 +270,7 @@ void UiSystem::noteKeyboardOrGamepad() {
 void UiSystem::handle(const PointerEvent& e) {
     switch (e.kind) {
     case PointerEvent::Down: {
+        focusShown_ = false;               // pointing again: the focus frame goes
         if (e.id >= 0) keysInUse_ = false; // a finger on the screen: show the pads again
         Pointer& p = pointers_[e.id];
         p.pixel = e.pixel;
@@ -210,6 +360,10 @@ void UiSystem::frameBegin(Runtime&) {
     listenToInput();
     if (keysInUse_ && !padsReleased_) updatePads();
     playScriptedClicks();
+    auto commands = std::move(commands_);
+    commands_.clear();
+    for (Command c : commands)
+        command(c);
     auto events = std::move(queue_);
     queue_.clear();
     for (const PointerEvent& e : events)
@@ -220,6 +374,7 @@ void UiSystem::sceneChanged(Runtime&, Scene&) {
     // Presses do not carry over into another scene; fingers still down start afresh.
     for (auto& [id, p] : pointers_)
         p.pressed.reset();
+    focus_.reset();
 }
 
 namespace {
@@ -288,6 +443,8 @@ void UiSystem::paint(Runtime& rt, DrawList& list, glm::ivec2 viewport) {
     layout();
     if (nodes_.empty()) return;
     list.beginPass(glm::ortho(0.0f, static_cast<float>(viewport.x), 0.0f, static_cast<float>(viewport.y)));
+    if (focusShown_) focused(); // the focus follows panels that came and went
+    std::optional<UiNode> focusNode;
     for (const UiNode& n : nodes_) {
         Painter p{list, *textures, n.scale};
         SceneObject& o = *n.object;
@@ -310,6 +467,7 @@ void UiSystem::paint(Runtime& rt, DrawList& list, glm::ivec2 viewport) {
                 p.quad(ShaderLibrary::kUi, t->texture, {at, at + size}, {0, 0}, {1, 1}, text->color);
             }
         }
+        if (focusShown_ && focus_ && &focus_->object() == &o) focusNode = n;
         if (auto* pads = o.getComponent<TouchControls>(); pads && pads->enabled() && !keysInUse_) {
             for (int i = 0; i < 3; ++i) {
                 const auto pad = static_cast<TouchControls::Pad>(i);
@@ -319,6 +477,22 @@ void UiSystem::paint(Runtime& rt, DrawList& list, glm::ivec2 viewport) {
                 p.quad(ShaderLibrary::kUi, tex, pads->padRect(pad, n.rect), uv0, uv1, {1, 1, 1, alpha});
             }
         }
+    }
+    if (focusNode) {
+        // A bright frame just outside the focused button, over everything else.
+        Painter p{list, *textures, focusNode->scale};
+        const float gap = 6.0f, width = 6.0f;
+        const Rect r{focusNode->rect.min - glm::vec2(gap), focusNode->rect.max + glm::vec2(gap)};
+        const glm::vec4 colour{1.0f, 0.84f, 0.18f, 1.0f};
+        const glm::vec2 z{0.0f}, one{1.0f};
+        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {r.min, {r.max.x, r.min.y + width}}, z, one,
+               colour);
+        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {{r.min.x, r.max.y - width}, r.max}, z, one,
+               colour);
+        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {r.min, {r.min.x + width, r.max.y}}, z, one,
+               colour);
+        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {{r.max.x - width, r.min.y}, r.max}, z, one,
+               colour);
     }
 }
 

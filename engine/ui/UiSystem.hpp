@@ -25,8 +25,15 @@ class UiButton;
 ///
 /// Pointer positions are screen pixels from the top left. Pointer events are queued and handled
 /// at the start of the next frame, in order; scripted clicks are handled at once.
+///
+/// Keyboard and gamepad: one focusable, interactable button that shows (not covered by another
+/// element) has the focus, drawn as a frame around it once a key or pad has been used. The arrow
+/// keys, W/A/S/D, the d-pad and the left stick move it to the nearest such button in that
+/// direction, Tab and Shift+Tab along the layout order; Return, space and the south button press
+/// it; Escape and the east button press the topmost cancel button that shows (UiButton::cancel).
 class UiSystem : public System, public RenderLayer {
 public:
+    enum class Command { Up, Down, Left, Right, Next, Previous, Press, Cancel };
     /// Scripted click points are given on a 1280 × 720 screen and scaled to the real one.
     static constexpr glm::vec2 kClickReference{1280.0f, 720.0f};
     /// Pointer id of the mouse; touches use their finger ids (0 and up).
@@ -57,6 +64,14 @@ public:
     /// Plays the clicks of an input timeline (--input): each at the start of its frame.
     void playClicks(std::vector<InputTimeline::Click> clicks);
 
+    /// Carries out a keyboard or gamepad command at once (the input listener queues them for the
+    /// start of the next frame).
+    void command(Command c);
+    /// The button with the focus now, or null when no button can take it.
+    UiButton* focused();
+    /// Whether the focus frame is drawn: after a command, until the next pointer press.
+    bool focusShown() const { return focusShown_; }
+
     /// A key or gamepad control was used: touch pads hide until the next touch.
     void noteKeyboardOrGamepad();
     bool touchControlsShown() const { return !keysInUse_; }
@@ -81,7 +96,16 @@ private:
         Ref<UiButton> pressed;
         bool onPad = false;
     };
+    struct Target {
+        UiButton* button;
+        glm::vec2 pixel; // centre, screen pixels from the top left
+    };
     void handle(const PointerEvent& e);
+    /// Buttons that can take the focus, in layout order.
+    std::vector<Target> focusTargets();
+    bool reachable(const UiNode& n, UiButton& b, glm::vec2& pixel);
+    SceneObject* hitTestLaidOut(glm::vec2 pixel) const;
+    void noteControl(std::string_view control, InputValue value);
     UiButton* buttonAt(glm::vec2 pixel);
     void updatePads();
     glm::vec2 toCanvas(glm::vec2 pixel, float scale) const;
@@ -100,6 +124,11 @@ private:
     std::vector<std::string> padControls_; // what the pads hold now
     InputSystem* listening_ = nullptr;
     std::size_t listener_ = 0;
+    std::vector<Command> commands_;
+    std::vector<std::string> heldCommandControls_;
+    glm::ivec2 stickDirection_{0};
+    Ref<UiButton> focus_;
+    bool focusShown_ = false;
     std::vector<InputTimeline::Click> scripted_;
     std::size_t nextScripted_ = 0;
 };

@@ -48,8 +48,9 @@ void UIManager1::onStart() {
 }
 
 void UIManager1::onFocusChanged(bool focused) {
-    // Only a running level is paused: a second pause would ask for the advertisements again.
-    if (!focused && runtime().timeScale() != 0.0f) pauseit();
+    // Only a running level is paused, and without advertisements: an interstitial every time the
+    // player switches to another window would be hostile.
+    if (!focused && runtime().timeScale() != 0.0f) showPause();
 }
 
 void UIManager1::pauseit() {
@@ -59,6 +60,10 @@ void UIManager1::pauseit() {
         ad->showBottomRightRectangle();
         ad->showInterstitial();
     }
+    showPause();
+}
+
+void UIManager1::showPause() {
     if (!setShown(pausemenu, true) || !setShown(pausebutton, false)) return;
     if (AudioListener* ear = listener()) ear->setPaused(true);
     runtime().setTimeScale(0.0f);

@@ -15,7 +15,7 @@ class UIManager1 : public Component {
 public:
     static void describe(Fields<UIManager1>& f);
     void onStart() override;
-    /// Losing the window's focus pauses the level.
+    /// Losing the window's focus pauses the level (with no advertisement).
     void onFocusChanged(bool focused) override;
 
     void pauseit();
@@ -27,6 +27,8 @@ public:
     void RestartOnDie();
 
 private:
+    /// The pause itself: the pause menu shown, time and audio stopped.
+    void showPause();
     AdService* ads() const;
     AudioListener* listener() const;
 

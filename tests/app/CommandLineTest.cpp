@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +54,19 @@ TEST(CommandLine, BadArgumentsAndUnknownScenesExitWithTwoAndOneLine) {
               "tumblewick: --set-save value out of the 32-bit range: \"star=9999999999\"\n"},
              {"--headless --scene nowhere" + db, "tumblewick: error: unknown scene \"nowhere\": not in "
                                                  "content/scenes/build.json (see --list-scenes)\n"},
+             {"--fullscreen --windowed", "tumblewick: --fullscreen and --windowed cannot be combined\n"},
+             {"--headless --fullscreen", "tumblewick: --fullscreen and --headless cannot be combined\n"},
+             {"--frames=3 --seconds 1", "tumblewick: --frames and --seconds cannot be combined\n"},
+             {"--scene --print-save", "tumblewick: --scene needs a value, got the option \"--print-save\"\n"},
+             {"--headless=1", "tumblewick: --headless takes no value\n"},
+             {"--ads real", "tumblewick: --ads expects \"placeholder\" or \"none\", got \"real\": no "
+                            "advertising network is ever contacted\n"},
+             {"--headless --content /nonexistent-tw-content" + db,
+              "tumblewick: error: content folder \"/nonexistent-tw-content\" does not exist\n"},
+             {"--headless --content " + tmp.path.string() + db,
+              "tumblewick: error: content folder \"" + tmp.path.string() + "\" holds no scenes/build.json\n"},
+             {"--headless --scene=nowhere" + db, "tumblewick: error: unknown scene \"nowhere\": not in "
+                                                 "content/scenes/build.json (see --list-scenes)\n"},
              {"--headless --scene ../scenes/demo" + db,
               "tumblewick: error: unknown scene \"../scenes/demo\": not in content/scenes/build.json (see "
               "--list-scenes)\n"},
@@ -64,10 +78,20 @@ TEST(CommandLine, BadArgumentsAndUnknownScenesExitWithTwoAndOneLine) {
 }
 
 TEST(CommandLine, HelpVersionAndSceneList) {
-    EXPECT_EQ(run("--help").code, 0);
+    Result h = run("--help");
+    EXPECT_EQ(h.code, 0);
+    EXPECT_EQ(run("-h").out, h.out);
+    // Every option has a line of its own that starts with it.
+    for (const char* option :
+         {"--scene NAME",   "--fullscreen",     "--windowed",    "--headless",        "--frames N",
+          "--seconds S",    "--input FILE",     "--record FILE", "--trace FILE",      "--watch TAG",
+          "--save-db FILE", "--set-save KEY=V", "--print-save",  "--screenshot FILE", "--at-frame N",
+          "--content DIR",  "--ads MODE",       "--list-scenes", "-v, --version",     "-h, --help"})
+        EXPECT_NE(h.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     Result v = run("--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_EQ(v.out.rfind("tumblewick ", 0), 0u);
+    EXPECT_EQ(run("-v").out, v.out);
     Result l = run("--list-scenes");
     EXPECT_EQ(l.code, 0);
     EXPECT_NE(l.out.find(" demo\n"), std::string::npos);
@@ -84,6 +108,45 @@ TEST(CommandLine, SetSaveIsKeptAcrossRunsAndPrintedAsJson) {
     auto j = nlohmann::json::parse(second.out.substr(second.out.find('{')));
     EXPECT_EQ(j["level3"], 1);
     EXPECT_EQ(j["star"], -4);
+}
+
+TEST(CommandLine, PrintSaveShowsAKeyThatIsNotUtf8WithReplacementCharacters) {
+    TempDir tmp;
+    Result r = run("--headless --scene demo --frames 1 --save-db " + (tmp.path / "s.db").string() +
+                   " --set-save \"$(printf 'a\\377b=7')\" --print-save 2>/dev/null");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(j["a\xEF\xBF\xBD"
+                "b"],
+              7)
+        << r.out;
+}
+
+TEST(CommandLine, AFailedRunWritesNoKeyTraceOrRecord) {
+    TempDir tmp;
+    const auto db = tmp.path / "save.db", trace = tmp.path / "t.jsonl", record = tmp.path / "r.json";
+    ASSERT_EQ(run("--headless --scene demo --frames 1 --save-db " + db.string() + " --set-save star=1").code,
+              0);
+    // A content folder whose first scene is broken.
+    const auto content = tmp.path / "content";
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "scenes" / "build.json") << R"({"scenes": ["broken"]})";
+    std::ofstream(content / "scenes" / "broken.scene.json") << R"({"version": 1, "objects": [)";
+    const std::string writes = " --save-db " + db.string() + " --set-save star=9 --trace " + trace.string() +
+                               " --record " + record.string();
+    for (const std::string& failing :
+         {"--headless --scene nowhere" + writes, "--headless --content " + content.string() + writes,
+          "--headless --scene demo --input " + (tmp.path / "none.json").string() + writes}) {
+        Result r = run(failing);
+        EXPECT_EQ(r.code, 2) << failing << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(trace)) << failing;
+        EXPECT_FALSE(std::filesystem::exists(record)) << failing;
+    }
+    Result kept =
+        run("--headless --scene demo --frames 1 --save-db " + db.string() + " --print-save 2>/dev/null");
+    ASSERT_EQ(kept.code, 0) << kept.out;
+    EXPECT_EQ(nlohmann::json::parse(kept.out.substr(kept.out.find('{')))["star"], 1);
 }
 
 TEST(CommandLine, TraceLinesStartWithFrameTimeAndEvent) {

@@ -46,11 +46,11 @@ TEST(AssetService, ResolvesGeneratedAssetsFirstAndNeverOutsideTheRoots) {
 
 TEST(AssetService, LocatesTheContentOfAnInstallABuildTreeOrTheCommandLine) {
     test::TempContent dir;
-    // An installed program: <prefix>/bin/tumblewick and <prefix>/share/tumblewick/content.
-    dir.write("prefix/share/tumblewick/content/scenes/build.json", "{}");
+    // An installed program: <prefix>/bin/tumblewick and <prefix>/share/tumblewick.
+    dir.write("prefix/share/tumblewick/scenes/build.json", "{}");
     const fs::path installedExe = dir.dir() / "prefix" / "bin" / "tumblewick";
     const AssetService installed = AssetService::locate(std::nullopt, installedExe);
-    EXPECT_EQ(installed.contentRoot(), dir.dir() / "prefix/share/tumblewick/content");
+    EXPECT_EQ(installed.contentRoot(), dir.dir() / "prefix/share/tumblewick");
     EXPECT_TRUE(installed.generatedRoots().empty());
     const AssetService other = AssetService::locate(fs::path("/mods/content"), installedExe);
     EXPECT_EQ(other.contentRoot(), "/mods/content");

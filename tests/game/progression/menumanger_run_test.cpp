@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -176,6 +177,66 @@ TEST(MenuRun, BallThreeThenFiveDeathsInTheFirstLevelEndBackOnTheMenuWithANewRun)
     for (auto& o : rt.scene().objects())
         music += o->compareTag("gpmusic") ? 1 : 0;
     EXPECT_EQ(music, 1);
+    for (auto& line : rt.log().lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// Follows a keyboard run: scenes, pauses and the ball's way in the level.
+class KeyProbe : public System {
+public:
+    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
+    void frameEnd(Runtime& rt) override {
+        if (rt.scene().name() != "ilevel1") return;
+        if (rt.timeScale() != lastScale) scales.push_back(rt.timeScale());
+        lastScale = rt.timeScale();
+        if (SceneObject* ball = rt.findWithTag("p")) {
+            const float x = ball->transform().position2D().x;
+            if (!firstX) firstX = x;
+            lastX = x;
+        }
+        if (UiButton* b = rt.system<UiSystem>()->focused(); b && rt.timeScale() == 0.0f)
+            pausedFocus = b->object().id();
+    }
+    std::vector<std::string> scenes;
+    std::vector<float> scales;
+    float lastScale = 1.0f;
+    std::optional<float> firstX;
+    float lastX = 0.0f;
+    std::string pausedFocus;
+};
+
+TEST(MenuRun, TheKeyboardAloneLeadsFromTheStartScreenIntoLevelOneAndPausesWithEscape) {
+    Scratch s;
+    // Return on Play; on the ball selection right to the second ball and Return, down and right to
+    // Next and Return; Return on level 1; in the level hold right, Escape pauses, Escape resumes.
+    const std::string timeline = R"({"events": [
+        {"frame": 10, "control": "<Keyboard>/enter", "value": 1}, {"frame": 12, "control": "<Keyboard>/enter", "value": 0},
+        {"frame": 230, "control": "<Keyboard>/rightArrow", "value": 1}, {"frame": 232, "control": "<Keyboard>/rightArrow", "value": 0},
+        {"frame": 236, "control": "<Keyboard>/space", "value": 1}, {"frame": 238, "control": "<Keyboard>/space", "value": 0},
+        {"frame": 242, "control": "<Keyboard>/downArrow", "value": 1}, {"frame": 244, "control": "<Keyboard>/downArrow", "value": 0},
+        {"frame": 248, "control": "<Keyboard>/rightArrow", "value": 1}, {"frame": 250, "control": "<Keyboard>/rightArrow", "value": 0},
+        {"frame": 254, "control": "<Keyboard>/enter", "value": 1}, {"frame": 256, "control": "<Keyboard>/enter", "value": 0},
+        {"frame": 450, "control": "<Keyboard>/enter", "value": 1}, {"frame": 452, "control": "<Keyboard>/enter", "value": 0},
+        {"frame": 520, "control": "<Keyboard>/rightArrow", "value": 1},
+        {"frame": 600, "control": "<Keyboard>/escape", "value": 1}, {"frame": 602, "control": "<Keyboard>/escape", "value": 0},
+        {"frame": 640, "control": "<Keyboard>/escape", "value": 1}, {"frame": 642, "control": "<Keyboard>/escape", "value": 0},
+        {"frame": 700, "control": "<Keyboard>/rightArrow", "value": 0}]})";
+    ASSERT_EQ(timeline.find("click"), std::string::npos);
+    std::ofstream(s.path("keys.json")) << timeline;
+    Application app(CommandLine::parse(
+        {"--headless", "--frames", "720", "--input", s.path("keys.json"), "--save-db", s.path("save.db")}));
+    Runtime& rt = app.runtime();
+    rt.log().setEcho(false);
+    auto& probe = rt.addSystem<KeyProbe>();
+    std::ostringstream out;
+    ASSERT_EQ(app.run(out), 0);
+
+    EXPECT_EQ(probe.scenes, (std::vector<std::string>{"menutesting", "ilevel1"}));
+    EXPECT_EQ(saveStore(rt).getInt("selection"), 3) << "the second ball";
+    EXPECT_EQ(probe.scales, (std::vector<float>{0.0f, 1.0f})) << "Escape paused, Escape resumed";
+    EXPECT_EQ(probe.pausedFocus, "gm/ui/resumebutton") << "the pause menu takes the focus";
+    ASSERT_TRUE(probe.firstX);
+    EXPECT_GT(probe.lastX, *probe.firstX + 2.0f) << "the ball rolled with the right arrow";
     for (auto& line : rt.log().lines())
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }

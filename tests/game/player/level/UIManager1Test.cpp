@@ -61,14 +61,22 @@ TEST(UIManager1, APauseHoldsTheDeathSequenceWhereItStands) {
     EXPECT_EQ(level.loads(), Strings{"ilevel1"});
 }
 
-TEST(UIManager1, LosingFocusPausesARunningLevelOnce) {
+TEST(UIManager1, LosingFocusPausesARunningLevelOnceAndAsksForNoAdvertisement) {
     Level level;
     level.rt.notifyFocus(false);
     EXPECT_EQ(level.rt.timeScale(), 0.0f);
     EXPECT_TRUE(level.shown("onpausemenu"));
+    EXPECT_FALSE(level.shown("onpause"));
+    EXPECT_TRUE(level.ear().paused());
+    EXPECT_EQ(level.ads(), Strings{}) << "switching windows shows no advertisement";
     level.rt.notifyFocus(true);
+    EXPECT_EQ(level.rt.timeScale(), 0.0f) << "the player resumes, not the focus";
+    level.panel().pauseit();
+    level.clearTrace();
     level.rt.notifyFocus(false);
-    EXPECT_EQ(level.ads().size(), 4u) << "an already paused level is not paused again";
+    EXPECT_EQ(level.ads(), Strings{}) << "an already paused level is not paused again";
+    level.panel().resumit();
+    EXPECT_EQ(level.rt.timeScale(), 1.0f);
 }
 
 TEST(UIManager1, TheSoundToggleActsOnlyFromExactlyOffOrOn) {
