@@ -47,6 +47,19 @@ public:
 
     template <class T> T* getComponent() const;
 
+    /// Runs one engine call of this component (`hook` names it in the log) under the failure rule that
+    /// hooks and timed sequences share: an exception is logged with the object and play goes on; a
+    /// component that fails a second time is also disabled.
+    template <class F> void guard(std::string_view hook, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            failed(hook, std::current_exception());
+        }
+    }
+    /// Failures so far (hooks and sequences).
+    int failures() const { return failures_; }
+
     // Hooks.
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -80,7 +93,7 @@ private:
     };
     void resumeSequences(double now, long long frame);
     void refreshActive();
-    void reportFailure(std::exception_ptr error);
+    void failed(std::string_view what, std::exception_ptr error);
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -90,6 +103,7 @@ private:
     bool started_ = false;     // onStart delivered
     bool startQueued_ = false; // waiting in the scene's pending-start list
     bool resuming_ = false;
+    int failures_ = 0;
     std::vector<std::unique_ptr<Running>> sequences_;
 };
 

@@ -224,7 +224,7 @@ void Runtime::runFrame(double dt) {
     if (accumulator_ >= step)
         accumulator_ = std::fmod(accumulator_, step); // catching up is bounded: drop what is left over
 
-    forEachActive([](Component& c) { c.onFrame(); });
+    forEachActive([](Component& c) { c.guard("onFrame", [&c] { c.onFrame(); }); });
 
     auto& objects = scene_->objects_;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -255,7 +255,7 @@ void Runtime::runFrame(double dt) {
 void Runtime::runFixedStep() {
     inFixedStep_ = true;
     scene_->runPendingStarts();
-    forEachActive([](Component& c) { c.onFixedStep(); });
+    forEachActive([](Component& c) { c.guard("onFixedStep", [&c] { c.onFixedStep(); }); });
     for (auto& s : systems_)
         s->fixedStep(*this, settings_.fixedStep);
     fixedTime_ += settings_.fixedStep;
@@ -279,7 +279,7 @@ void Runtime::emitWatchedPoses() {
 }
 
 void Runtime::notifyFocus(bool focused) {
-    forEachActive([focused](Component& c) { c.onFocusChanged(focused); });
+    forEachActive([focused](Component& c) { c.guard("onFocusChanged", [&] { c.onFocusChanged(focused); }); });
 }
 
 void Runtime::requestQuit() {
