@@ -10,6 +10,7 @@
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
+#include "game/player/SaveKeys.hpp"
 #include "game/player/playeraction1.hpp"
 
 #include <array>
@@ -88,10 +89,10 @@ void CatControl::onStart() {
 
 int CatControl::selectedSlot() const {
     SaveStore& save = saveStore(runtime());
-    if (save.getInt("selection") == 1) return 1;
-    if (save.getInt("selection") == 3) return 2;
-    if (save.getInt("selection") == 4) return 3;
-    if (save.getInt("selection") == 2) return 4;
+    if (save.getInt(savekeys::selection) == 1) return 1;
+    if (save.getInt(savekeys::selection) == 3) return 2;
+    if (save.getInt(savekeys::selection) == 4) return 3;
+    if (save.getInt(savekeys::selection) == 2) return 4;
     return 0;
 }
 

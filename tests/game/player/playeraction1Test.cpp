@@ -1,5 +1,5 @@
-#include "engine/content/AssetService.hpp"
 #include "game/player/playeraction1.hpp"
+#include "engine/content/AssetService.hpp"
 
 #include "engine/input/InputError.hpp"
 #include "engine/input/InputSystem.hpp"
