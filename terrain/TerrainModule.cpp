@@ -9,9 +9,8 @@
 namespace tw {
 
 void registerTerrain(Runtime& runtime) {
-    if (!runtime.service<KelSkinLibrary>())
-        runtime.provide(std::make_unique<KelSkinLibrary>(assets(runtime)));
-    if (!runtime.registry().find("KelTerrain")) runtime.registry().add<KelTerrain>("KelTerrain");
+    runtime.provide(std::make_unique<KelSkinLibrary>(assets(runtime)));
+    runtime.registry().add<KelTerrain>("KelTerrain");
 }
 
 } // namespace tw

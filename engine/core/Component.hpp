@@ -18,6 +18,7 @@ struct TypeInfo;
 class Collider2D;
 class Collider3D;
 struct CharacterHit;
+class DebugDraw;
 
 /// Base of every component. The engine calls the on* hooks in the frame order of the runtime;
 /// components override the ones they need.
@@ -78,6 +79,8 @@ public:
     virtual void onFocusChanged(bool /*focused*/) {}
     /// Each rendered frame, inside the immediate-mode GUI frame (never in headless runs).
     virtual void onGui() {}
+    /// When the debug overlay shows shapes: draw this component's own (paths, areas) in world units.
+    virtual void onDebugDraw(DebugDraw& /*draw*/) {}
     virtual void onRemove() {}
 
 private:

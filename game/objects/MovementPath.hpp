@@ -61,6 +61,7 @@ public:
     /// Nothing for fewer than two points.
     std::vector<std::pair<glm::vec2, glm::vec2>> pathLines() const;
     void drawPath(DebugDraw& draw) const;
+    void onDebugDraw(DebugDraw& draw) override { drawPath(draw); }
 
 private:
     SceneObject* pointAt(std::int32_t index) const;

@@ -6,14 +6,27 @@
 
 namespace tw {
 
-Ref<SceneObject> dodestroyonload::instance;
+namespace {
+// The runtime's one survivor, shared by every object with this component.
+struct Survivor {
+    Ref<SceneObject> object;
+};
+} // namespace
+
+SceneObject* dodestroyonload::current(const Runtime& runtime) {
+    const Survivor* survivor = runtime.service<Survivor>();
+    return survivor ? survivor->object.get() : nullptr;
+}
 
 void dodestroyonload::onStart() {
-    runtime().keepAcrossLoads(object());
-    if (!instance)
-        instance = &object();
+    Runtime& rt = runtime();
+    Survivor* survivor = rt.service<Survivor>();
+    if (!survivor) survivor = &rt.provide(std::make_unique<Survivor>());
+    rt.keepAcrossLoads(object());
+    if (!survivor->object)
+        survivor->object = &object();
     else
-        runtime().removeObject(object());
+        rt.removeObject(object());
 }
 
 } // namespace tw
