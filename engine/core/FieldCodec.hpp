@@ -28,8 +28,8 @@ class Runtime;
 /// A field value that does not fit its field. `where` is a JSON pointer inside the value ("" for the value
 /// itself).
 struct FieldError : std::runtime_error {
-    FieldError(const std::string& what, std::string where = {})
-        : std::runtime_error(what), where(std::move(where)) {}
+    FieldError(const std::string& problem, std::string pointer = {})
+        : std::runtime_error(problem), where(std::move(pointer)) {}
     std::string where;
 };
 

@@ -1,5 +1,5 @@
-#include "ContentFixture.hpp"
 #include "../core/Recorder.hpp"
+#include "ContentFixture.hpp"
 
 #include "engine/content/ContentLibrary.hpp"
 

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ObjectLevel,
                          ::testing::Values(Completion{"ilevel3", "level3", "ilevel4", 700},
                                            Completion{"ilevel4", "level4", "ilevel5", 820},
                                            Completion{"ilevel5", "level5", "ilevel6", 960}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& test) { return std::string(test.param.scene); });
 
 // A second run through the first enemy of each level: it pushes the grounded ball (a heart), then
 // the ball lands on it (a star).
@@ -90,6 +90,6 @@ TEST_P(EnemyMeeting, APushCostsAHeartAndAStompEarnsAStar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyMeeting, ::testing::Values("ilevel3", "ilevel4", "ilevel5"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 } // namespace
