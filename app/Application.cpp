@@ -2,6 +2,7 @@
 
 #include "app/Modules.hpp"
 #include "app/RenderedLoop.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/content/AssetService.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
@@ -63,6 +64,10 @@ void Application::setUp() {
         registerAssets(rt, AssetService::locate(checkedContentOption(options_))).contentRoot();
     rt.settings() = ContentLibrary::loadSettings(root);
     registerModules(rt);
+    // Nobody listens to a run without a window: it opens no audio device, and its sounds are only traced.
+    if (auto* audio = rt.system<AudioSystem>();
+        audio && !options_.screenshot && (options_.headless || !Window::displayAvailable()))
+        audio->setHeadless(true);
     // Web addresses are only recorded until a window is really open: a run without one (headless,
     // or no display to be had) never starts a browser.
     registerServices(rt, ServiceOptions{false, options_.ads && *options_.ads == "placeholder"});
@@ -89,6 +94,7 @@ void Application::setUp() {
     if (options_.inputFile) timeline = InputTimeline::load(*options_.inputFile);
 
     if (options_.traceFile) rt.trace().open(*options_.traceFile);
+    rt.setTraceVisibility(options_.traceVisibility);
     for (auto& tag : options_.watchTags)
         rt.watchTag(tag);
     if (timeline) playTimeline(rt, std::move(*timeline));
@@ -110,9 +116,19 @@ void Application::start() {
 int Application::run(std::ostream& out) {
     Runtime& rt = *runtime_;
     if (options_.listScenes) {
-        const auto& names = rt.sceneProvider()->sceneNames();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            out << i << " " << names[i] << "\n";
+        // The game's scenes first, then the helpers (samples and test grounds), each as "INDEX NAME".
+        const SceneProvider& scenes = *rt.sceneProvider();
+        const auto& names = scenes.sceneNames();
+        for (bool helpers : {false, true}) {
+            bool headed = false;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (scenes.isHelperScene(static_cast<int>(i)) != helpers) continue;
+                if (helpers && !headed)
+                    out << "# helper scenes: samples and test grounds that no menu leads to\n";
+                headed = true;
+                out << i << " " << names[i] << "\n";
+            }
+        }
         return 0;
     }
     auto& report = rt.addSystem<RunReport>();

@@ -74,6 +74,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.recordFile = value();
         else if (a == "--trace")
             c.traceFile = value();
+        else if (a == "--trace-visibility")
+            flag(c.traceVisibility);
         else if (a == "--watch")
             c.watchTags.push_back(value());
         else if (a == "--save-db")
@@ -110,6 +112,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             throw UsageError("unknown argument \"" + args[i] + "\" (see --help)");
     }
     if (c.frames && c.seconds) throw UsageError("--frames and --seconds cannot be combined");
+    if (c.traceVisibility && !c.traceFile) throw UsageError("--trace-visibility needs --trace FILE");
     if (c.atFrame && !c.screenshot) throw UsageError("--at-frame needs --screenshot FILE");
     if (c.headless && c.fullscreen)
         throw UsageError(std::string(*c.fullscreen ? "--fullscreen" : "--windowed") +
@@ -129,6 +132,8 @@ const char* CommandLine::usage() {
            "  --input FILE         play a scripted input timeline\n"
            "  --record FILE        write the session's input as a timeline\n"
            "  --trace FILE         write the event trace (JSON Lines)\n"
+           "  --trace-visibility   with --trace, an event whenever an object with a content id is shown or "
+           "hidden\n"
            "  --watch TAG          add a pose event per fixed step for objects with this tag\n"
            "  --save-db FILE       SaveStore file (default: $XDG_DATA_HOME/tumblewick/save.db)\n"
            "  --set-save KEY=V     write a saved key before the first scene starts\n"

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<std::string> recordFile;
     std::optional<std::string> traceFile;
     std::vector<std::string> watchTags;
+    bool traceVisibility = false;
     std::optional<std::string> saveDb;
     std::vector<std::pair<std::string, int>> setSave;
     bool printSave = false;

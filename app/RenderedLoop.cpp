@@ -206,6 +206,9 @@ bool RenderedLoop::open(std::string* error) {
     return true;
 }
 
+// Frames drawn before a screenshot, so that anything drawing keeps from frame to frame has settled.
+constexpr int kShotWarmFrames = 3;
+
 void RenderedLoop::run() {
     Impl& m = *impl_;
     Runtime& rt = m.rt;
@@ -234,6 +237,10 @@ void RenderedLoop::run() {
         last = now;
         m.inspector->recordFrameTime(lastFrameSeconds);
         rt.runFrame(m.scripted ? kScriptedFrame : std::clamp(real, 0.0, kLongestFrame));
+        // A screenshot run only needs the frames just before its shot drawn: drawing every frame of a
+        // long level in a software renderer costs far more than simulating it.
+        const bool draw = !m.limits.screenshot || rt.frame() + kShotWarmFrames >= m.limits.screenshotAfter;
+        if (!draw) continue;
         m.drawFrame();
         lastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
 
@@ -253,6 +260,9 @@ void RenderedLoop::run() {
                 rt.log().error(failure.what()); // a failed shot does not end the game
             }
         }
+        // Without vsync nothing paces a scripted run: frames would queue in the driver faster than it
+        // draws them.
+        if (m.scripted) m.device->pace();
         m.window->swap();
     }
     if (m.limits.screenshot && !shot)

@@ -9,7 +9,7 @@ packages=(
   libepoxy-dev libgl-dev libglm-dev
   libbox2d-dev libbullet-dev
   libsqlite3-dev nlohmann-json3-dev libimgui-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev util-linux
   librsvg2-bin sox fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
   desktop-file-utils appstream file

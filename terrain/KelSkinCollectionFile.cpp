@@ -1,7 +1,9 @@
 #include "terrain/KelSkinCollectionFile.hpp"
 
 #include "engine/content/ContentError.hpp"
+#include "engine/core/FieldCodec.hpp"
 
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 
@@ -34,7 +36,11 @@ struct Reader {
     }
     float number(const json& j, const std::string& path) const {
         if (!j.is_number()) fail(path, std::string("expected a number, found ") + j.type_name());
-        return j.get<float>();
+        const double x = j.get<double>();
+        if (!std::isfinite(x) || std::fabs(x) > kContentNumberLimit)
+            fail(path, "a number must be finite and within +/-" + detail::numberText(kContentNumberLimit) +
+                           " (found " + detail::numberText(x) + ")");
+        return static_cast<float>(x);
     }
     int integer(const json& j, const std::string& path) const {
         if (!j.is_number_integer() || j.get<long long>() < std::numeric_limits<int>::min() ||

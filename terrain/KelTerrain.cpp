@@ -29,17 +29,39 @@ void KelTerrain::describe(Fields<KelTerrain>& f) {
     f.field("_version", &KelTerrain::_version)
         .field("_skinIndex", &KelTerrain::_skinIndex)
         .field("_collection", &KelTerrain::_collection)
-        .field("_color", &KelTerrain::_color)
+        .field("_color", &KelTerrain::_color, limit::unit())
         .field("_colliderType", &KelTerrain::_colliderType)
-        .field("ColliderWidth", &KelTerrain::ColliderWidth)
-        .field("ColliderOffset", &KelTerrain::ColliderOffset)
+        .field("ColliderWidth", &KelTerrain::ColliderWidth, limit::nonNegative(kObjectSizeLimit))
+        .field("ColliderOffset", &KelTerrain::ColliderOffset,
+               limit::range(-kObjectSizeLimit, kObjectSizeLimit))
         .field("Smooth", &KelTerrain::Smooth)
-        .field("Smoothness", &KelTerrain::Smoothness)
+        .field("Smoothness", &KelTerrain::Smoothness, limit::range(0.0, 100.0))
         .field("CurrentVertex", &KelTerrain::CurrentVertex)
-        .field("Vertices", &KelTerrain::Vertices)
-        .field("SmothedVertices", &KelTerrain::SmothedVertices)
+        .field("Vertices", &KelTerrain::Vertices, limit::coordinates(kMaxControlPoints))
+        .field("SmothedVertices", &KelTerrain::SmothedVertices, limit::coordinates(kMaxControlPoints))
         .operation("Rebuild", &KelTerrain::Rebuild)
         .operation("UpdateMaterials", &KelTerrain::UpdateMaterials);
+}
+
+void KelTerrain::checkFields() const {
+    if (!_collection || _collection->Skins.empty() || Vertices.size() < 2) return;
+    const int last = static_cast<int>(_collection->Skins.size()) - 1;
+    const Skin& skin = _collection->Skins[static_cast<std::size_t>(std::clamp(_skinIndex, 0, last))];
+    if (skin.Outlines.empty() || !skin.OutlineAtlasTexture()) return;
+    double perimeter = 0.0;
+    for (std::size_t i = 0; i < Vertices.size(); ++i)
+        perimeter += glm::length(Vertices[(i + 1) % Vertices.size()] - Vertices[i]);
+    for (const Outline& outline : skin.Outlines) {
+        const glm::vec3 scale = GetTextureScale(*skin.OutlineAtlasTexture(), outline.MainSegment().get());
+        if (!std::isfinite(scale.x) || scale.x <= 0.0f) continue;
+        // A smoothed ring runs a little longer than its control polygon.
+        const double tiles = 1.5 * perimeter * static_cast<double>(scale.x);
+        if (tiles > static_cast<double>(kMaxOutlineTiles))
+            throw FieldError("the ring is too long for its skin: an outline would need about " +
+                                 std::to_string(static_cast<long long>(tiles)) + " images, at most " +
+                                 std::to_string(static_cast<int>(kMaxOutlineTiles)) + " are allowed",
+                             "/Vertices");
+    }
 }
 
 void KelTerrain::onCreate() {
@@ -229,10 +251,14 @@ glm::vec3 KelTerrain::GetTextureScale(const TerrainTexture& atlas, const tw::Seg
 // Smoothing
 
 void KelTerrain::Interpolate(int index, float x, glm::vec2& pos, glm::vec2& tangent) const {
-    const glm::vec2 p0 = (*this)[index - 1];
-    const glm::vec2 p1 = (*this)[index];
-    const glm::vec2 p2 = (*this)[index + 1];
-    const glm::vec2 p3 = (*this)[index + 2];
+    // this[index - 1] .. this[index + 2], taken cyclically with one division.
+    const int count = static_cast<int>(Vertices.size());
+    const int i1 = &(*this)[index] - Vertices.data();
+    const int i2 = i1 + 1 == count ? 0 : i1 + 1;
+    const glm::vec2 p0 = Vertices[static_cast<std::size_t>(i1 == 0 ? count - 1 : i1 - 1)];
+    const glm::vec2 p1 = Vertices[static_cast<std::size_t>(i1)];
+    const glm::vec2 p2 = Vertices[static_cast<std::size_t>(i2)];
+    const glm::vec2 p3 = Vertices[static_cast<std::size_t>(i2 + 1 == count ? 0 : i2 + 1)];
     pos = p1 +
           x * 0.5f *
               ((p2 - p0) + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + (p3 + 3.0f * (p1 - p2) - p0) * x) * x);
@@ -242,12 +268,17 @@ void KelTerrain::Interpolate(int index, float x, glm::vec2& pos, glm::vec2& tang
 
 bool KelTerrain::SmoothInterpolate(int index, glm::vec2 left, glm::vec2 right, float len, float x,
                                    float dist) {
+    // The tests in an order that skips work whose result cannot matter: below the finest step
+    // nothing else counts, and an offset term that alone reaches the threshold already fails it
+    // (the angle is never negative), so the arc cosine is only taken when it can decide.
+    if (dist < 0.01f) return false;
     glm::vec2 pos, tangent;
     Interpolate(index, x, pos, tangent);
-    const float angle = angleDegrees(right - left, tangent);
     const float off = GetLineProjectionLength(left, right - left, pos);
-    if (dist < 0.01f) return false;
-    if (angle + off * 100.0f / len < (101.0f - Smoothness) * 0.05f) return false; // flat enough
+    const float offTerm = off * 100.0f / len;
+    const float threshold = (101.0f - Smoothness) * 0.05f;
+    if (!(offTerm >= threshold) && angleDegrees(right - left, tangent) + offTerm < threshold)
+        return false; // flat enough
     const float h = dist * 0.5f;
     SmoothInterpolate(index, left, pos, len, x - h, h);
     SmothedVertices.push_back(pos);
@@ -364,7 +395,9 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
         e.Normal = glm::vec2(GetNormal(b - a, clockwise));
         e.Length = glm::length(b - a);
     }
-    auto edge = [&](int i) -> const Edge& { return edges[static_cast<std::size_t>(((i % n) + n) % n)]; };
+    auto edge = [&](int i) -> const Edge& {
+        return edges[static_cast<std::size_t>(i < 0 ? i + n : i >= n ? i - n : i)]; // i is within one lap
+    };
     const TerrainTexture& atlas = *skin.OutlineAtlasTexture();
 
     for (auto it = skin.Outlines.rbegin(); it != skin.Outlines.rend(); ++it) {
@@ -380,6 +413,15 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
 
         // Runs of consecutive edges facing this outline's way; short gaps are bridged.
         const terrain_math::WithinAngle belongs(outline.Direction, outline.Variation);
+        // A run that reaches the ring's seam goes on across it: it is measured together with the
+        // belonging edges on the seam's other side, wherever the ring happens to start.
+        float lead = 0.0f, trail = 0.0f;
+        int leading = 0;
+        while (leading < n && belongs(edge(leading).Normal))
+            lead += edge(leading++).Length;
+        for (int i = n - 1; i >= leading && belongs(edge(i).Normal); --i)
+            trail += edge(i).Length;
+        const bool everyEdge = leading == n;
         std::vector<std::vector<int>> runs;
         std::vector<int> run;
         float runLength = 0.0f, gapLength = 0.0f;
@@ -396,8 +438,15 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 }
                 run.push_back(i);
                 runLength += e.Length;
+                // At the ring's end: shorter than the strip is thick, even with what follows the
+                // seam, and it is dropped like any other short run.
+                if (i == n - 1 && !everyEdge && run.front() != 0 && mainScale.y * (runLength + lead) < 1.0f) {
+                    run.clear();
+                    runLength = 0.0f;
+                }
             } else {
-                if (mainScale.y * runLength < 1.0f) { // shorter than the strip is thick
+                const float across = !run.empty() && run.front() == 0 ? trail : 0.0f;
+                if (mainScale.y * (runLength + across) < 1.0f) { // shorter than the strip is thick
                     run.clear();
                     runLength = 0.0f;
                 }
@@ -426,6 +475,7 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
         std::vector<VertexSequence> sequences;
         for (const auto& r : runs) {
             std::vector<Vertex> list;
+            list.reserve(r.size() + 5);
             float stripLength = 0.0f;
             glm::vec2 previous(0.0f);
             for (std::size_t j = 0; j < r.size(); ++j) {
@@ -463,6 +513,7 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
 
         // A whole number of main-image copies along each strip, each stretched alike; a copy that
         // would end just short of or past a cross-section is snapped to it while enough remains.
+        float tileBudget = kMaxOutlineTiles; // bounds the vertices one outline may add
         for (VertexSequence& seq : sequences) {
             const float exact = mainScale.x * seq.Length;
             if (!(exact > 0.0f) || !std::isfinite(exact)) {
@@ -470,14 +521,19 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 continue;
             }
             const float tiles = std::max(1.0f, terrain_math::roundHalfEven(exact));
+            if (tiles > tileBudget) {
+                seq.Vertices.clear(); // a strip longer than any level needs is left out
+                continue;
+            }
+            tileBudget -= tiles;
             const float ratio = tiles / exact;
             float consumed = 0.0f, correction = 0.0f, u = 0.0f;
             // Walks the cross-sections in order; what is inserted after one goes out right after it.
-            const std::vector<Vertex>& in = seq.Vertices;
+            std::vector<Vertex>& in = seq.Vertices;
             std::vector<Vertex> out;
             out.reserve(in.size() + static_cast<std::size_t>(2.0f * tiles) + 2);
             for (std::size_t i = 0; i < in.size(); ++i) {
-                Vertex here = in[i];
+                Vertex here = std::move(in[i]); // only positions and normals of later ones are read
                 if (here.Segment != main) {
                     out.push_back(std::move(here));
                     continue;
@@ -495,7 +551,8 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 step = step + correction * step;
                 const float remaining = tiles - consumed;
                 const float target = u + step;
-                out.push_back(here);
+                const glm::vec2 herePosition = here.Position, hereNormal = here.Normal;
+                out.push_back(std::move(here));
                 if (remaining > 0.5f && std::fabs(target - 1.0f) < 0.05f) {
                     out.push_back({next.Position, 1.0f, next.Normal, false, main}); // this copy ends at next
                     correction += (target - 1.0f) / remaining;
@@ -509,9 +566,8 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
                 int cuts = 0;
                 for (float c = 1.0f; c < target; c += 1.0f) {
                     const float t = (c - u) / step;
-                    const glm::vec2 p = here.Position + (next.Position - here.Position) * t;
-                    const glm::vec2 nrm =
-                        here.Normal + (next.Normal - here.Normal) * std::clamp(t, 0.0f, 1.0f);
+                    const glm::vec2 p = herePosition + (next.Position - herePosition) * t;
+                    const glm::vec2 nrm = hereNormal + (next.Normal - hereNormal) * std::clamp(t, 0.0f, 1.0f);
                     out.push_back({p, 1.0f, nrm, false, main});
                     out.push_back({p, 0.0f, nrm, true, main});
                     ++cuts;

@@ -35,6 +35,10 @@ class KelTerrain : public Component {
 public:
     enum class ColliderOption : int { None = 0, Collider_3D = 1, Collider_2D = 2 };
     static constexpr int ActualVersion = 1;
+    /// Most control points a ring may have.
+    static constexpr std::size_t kMaxControlPoints = 10000;
+    /// Most copies of its main image one outline may lay around a ring.
+    static constexpr float kMaxOutlineTiles = 20000.0f;
 
     /// One side of the ring, from ring point i to i + 1.
     struct Edge {
@@ -78,6 +82,8 @@ public:
     ~KelTerrain() override;
 
     static void describe(Fields<KelTerrain>& f);
+    /// Refuses a ring whose outlines would need more than kMaxOutlineTiles images each.
+    void checkFields() const;
     void onCreate() override;
 
     // Properties.

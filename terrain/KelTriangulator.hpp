@@ -14,7 +14,8 @@ class KelTriangulator {
 public:
     KelTriangulator() = default;
 
-    /// Half the shoelace sum: positive when the ring runs counter-clockwise (x right, y up).
+    /// Half the shoelace sum: positive when the ring runs counter-clockwise (x right, y up). The
+    /// sign is exact whatever the ring's offset from the origin (see ring_parts::area).
     static float Area(std::span<const glm::vec3> m_points);
 
     /// Whether P lies inside or on the border of the counter-clockwise triangle A, B, C.
@@ -26,9 +27,11 @@ public:
                      std::span<const std::int32_t> V, std::span<const glm::vec3> m_points);
 
     /// Triangle list (three indices into `points` per triangle, each turning clockwise).
-    /// `clockwise` is true when the ring runs counter-clockwise (positive Area). When the ring
-    /// cannot be finished (self-intersecting, repeated points, zero area) the triangles cut so
-    /// far come back in cutting order, unreversed.
+    /// `clockwise` is true when the ring runs counter-clockwise (positive Area). A ring whose points
+    /// repeat (a doubled point, or the same point twice far apart) is cut at the repeats into
+    /// loops that are filled one by one (see ring_parts::split). When a loop cannot be finished
+    /// (self-intersecting, zero area) its triangles cut so far come back in cutting order,
+    /// unreversed.
     static std::vector<std::int32_t> Triangulate(std::span<const glm::vec3> points, bool& clockwise);
 };
 

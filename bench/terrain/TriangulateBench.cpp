@@ -1,8 +1,11 @@
 // Triangulation of rings of 100, 1,000 and 5,000 points: a random star-shaped ring (mostly convex
-// corners), a spiral band (mostly reflex corners, few ears) and a circle; the literal algorithm
-// runs beside the fast one for comparison.
+// corners), a spiral band (mostly reflex corners, few ears) and a circle. Beside the current
+// triangulator run the earlier cutting loop (same triangles, for before-and-after figures) and
+// the literal algorithm. scripts/bench-earcut.py times earcut on the same rings (written out by
+// `tw_bench_terrain --dump-rings DIR`).
+#include "bench/terrain/TriangulateRings.hpp"
+#include "bench/terrain/previous/PreviousTriangulator.hpp"
 #include "tests/terrain/ReferenceTriangulator.hpp"
-#include "tests/terrain/RingShapes.hpp"
 
 #include "terrain/KelTriangulator.hpp"
 
@@ -10,27 +13,8 @@
 
 namespace {
 
-std::vector<glm::vec3> makeRing(int shape, int n) {
-    std::mt19937 rng(12345);
-    switch (shape) {
-    case 0:
-        return tw::test::starRing(rng, n);
-    case 1:
-        return tw::test::spiralRing(n, 4.0f);
-    default: {
-        std::vector<glm::vec3> ring;
-        for (int i = 0; i < n; ++i) {
-            const float a = 6.2831853f * float(i) / float(n);
-            ring.emplace_back(std::cos(a), std::sin(a), 0.0f);
-        }
-        return ring;
-    }
-    }
-}
-
-const char* shapeName(int shape) {
-    return shape == 0 ? "star" : shape == 1 ? "spiral" : "circle";
-}
+using tw::bench::makeRing;
+using tw::bench::shapeName;
 
 void BM_Triangulate(benchmark::State& state) {
     const auto ring = makeRing(int(state.range(0)), int(state.range(1)));
@@ -38,6 +22,16 @@ void BM_Triangulate(benchmark::State& state) {
     bool clockwise = false;
     for (auto _ : state) {
         auto tris = tw::KelTriangulator::Triangulate(ring, clockwise);
+        benchmark::DoNotOptimize(tris.data());
+    }
+}
+
+void BM_TriangulatePrevious(benchmark::State& state) {
+    const auto ring = makeRing(int(state.range(0)), int(state.range(1)));
+    state.SetLabel(shapeName(int(state.range(0))));
+    bool clockwise = false;
+    for (auto _ : state) {
+        auto tris = tw::bench::previousTriangulate(ring, clockwise);
         benchmark::DoNotOptimize(tris.data());
     }
 }
@@ -55,4 +49,5 @@ void BM_TriangulateLiteral(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Triangulate)->ArgsProduct({{0, 1, 2}, {100, 1000, 5000}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriangulatePrevious)->ArgsProduct({{0, 1, 2}, {100, 1000, 5000}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriangulateLiteral)->ArgsProduct({{0, 1, 2}, {100, 1000, 5000}})->Unit(benchmark::kMicrosecond);

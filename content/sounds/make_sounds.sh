@@ -65,42 +65,108 @@ join "$work/chime.wav" "$work/k1.wav" "$work/k2.wav"
 # Button: a short click.
 tone "$out/button.wav" 0.05 square 1400 fade q 0.001 0.05 0.04 gain -14
 
-# melody OUT WAVE GAIN NOTE...: a loop of eighth notes (0.2 s each, "r" for a rest).
-melody() {
+# bar OUT WAVE GAIN NOTE x8: one bar of eighth notes (0.2 s each, "r" for a rest). Bars already made
+# with the same notes are reused.
+bar() {
     local dest=$1 wave=$2 gain=$3
     shift 3
+    local key
+    key=$(echo "$wave $gain $*" | md5sum | cut -c1-16)
+    if [[ ! -f "$work/bar_$key.wav" ]]; then
+        local parts=() i=0
+        for note in "$@"; do
+            local f="$work/n_${key}_${i}.wav"
+            if [[ $note == r ]]; then
+                "$sox" "${fmt[@]}" -n "$f" trim 0 0.2
+            else
+                tone "$f" 0.2 "$wave" "$note" fade q 0.01 0.2 0.08 gain "$gain"
+            fi
+            parts+=("$f")
+            i=$((i + 1))
+        done
+        join "$work/bar_$key.wav" "${parts[@]}"
+    fi
+    cp "$work/bar_$key.wav" "$dest"
+}
+
+# voice OUT WAVE GAIN BARS: a voice from bars written as "n n n n n n n n | n n ...".
+voice() {
+    local dest=$1 wave=$2 gain=$3 bars=$4
     local parts=() i=0
-    for note in "$@"; do
-        local f="$work/m_${i}.wav"
-        if [[ $note == r ]]; then
-            "$sox" "${fmt[@]}" -n "$f" trim 0 0.2
-        else
-            tone "$f" 0.2 "$wave" "$note" fade q 0.01 0.2 0.08 gain "$gain"
-        fi
-        parts+=("$f")
+    IFS='|' read -ra list <<<"$bars"
+    for notes in "${list[@]}"; do
+        # shellcheck disable=SC2086
+        bar "$work/v_${i}.wav" "$wave" "$gain" $notes
+        parts+=("$work/v_${i}.wav")
         i=$((i + 1))
     done
     join "$dest" "${parts[@]}"
 }
 
-# Menu music: a calm 6.4 s loop, tune over a bass line.
-melody "$work/menu_tune.wav" sine -9 \
-    523.25 659.25 783.99 659.25 587.33 698.46 880 698.46 \
-    523.25 659.25 783.99 1046.5 987.77 783.99 587.33 r \
-    440 523.25 659.25 523.25 493.88 587.33 783.99 587.33 \
-    523.25 r 659.25 r 523.25 493.88 523.25 r
-melody "$work/menu_bass.wav" triangle -10 \
-    130.81 r 130.81 r 146.83 r 146.83 r 130.81 r 130.81 r 196 r 196 r \
-    110 r 110 r 123.47 r 123.47 r 130.81 r 196 r 130.81 r r r
-"$sox" -R -m "$work/menu_tune.wav" "$work/menu_bass.wav" "$out/menu_music.wav" gain -3
+# bass CHORD...: a bar of root and fifth per chord name.
+declare -A root=([C]=130.81 [Dm]=146.83 [Em]=164.81 [F]=174.61 [G]=196 [Am]=110)
+declare -A fifth=([C]=196 [Dm]=220 [Em]=246.94 [F]=261.63 [G]=293.66 [Am]=164.81)
+bassline() {
+    local out="" c
+    for c in "$@"; do
+        out+="${root[$c]} r ${root[$c]} r ${fifth[$c]} r ${fifth[$c]} ${root[$c]} |"
+    done
+    echo "${out%|}"
+}
+calmbass() {
+    local out="" c
+    for c in "$@"; do
+        out+="${root[$c]} r r r ${fifth[$c]} r r r |"
+    done
+    echo "${out%|}"
+}
 
-# Level music: a livelier 6.4 s loop.
-melody "$work/level_tune.wav" square -20 \
-    659.25 783.99 880 783.99 659.25 587.33 523.25 587.33 \
-    659.25 659.25 783.99 880 1046.5 880 783.99 r \
-    698.46 880 1046.5 880 698.46 659.25 587.33 659.25 \
-    783.99 r 659.25 r 587.33 523.25 587.33 r
-melody "$work/level_bass.wav" triangle -8 \
-    164.81 164.81 r 164.81 130.81 130.81 r 130.81 164.81 164.81 r 164.81 196 196 r 196 \
-    174.61 174.61 r 174.61 130.81 130.81 r 130.81 196 r 164.81 r 146.83 r 130.81 r
-"$sox" -R -m "$work/level_tune.wav" "$work/level_bass.wav" "$out/level_music.wav" gain -3
+# hats BARS PATTERN: a soft noise tick on the eighths marked x, for BARS bars.
+"$sox" "${fmt[@]}" -n "$work/tick.wav" synth 0.05 pinknoise fade q 0.002 0.05 0.045 pad 0 0.15 gain -26
+"$sox" "${fmt[@]}" -n "$work/rest.wav" trim 0 0.2
+hats() {
+    local n=$1 pattern=$2 parts=() i k
+    for ((i = 0; i < n; i++)); do
+        for ((k = 0; k < 8; k++)); do
+            [[ ${pattern:k:1} == x ]] && parts+=("$work/tick.wav") || parts+=("$work/rest.wav")
+        done
+    done
+    join "$work/hats_${n}_$pattern.wav" "${parts[@]}"
+    echo "$work/hats_${n}_$pattern.wav"
+}
+
+# Music is 30 bars of 1.6 s (48 s) in four sections, A B C A, so that a loop is heard about once a minute.
+
+# Menu music: calm; a tune over a slow bass, the middle sections with a soft tick.
+menu_a="523.25 659.25 783.99 659.25 587.33 698.46 880 698.46 | 523.25 659.25 783.99 1046.5 987.77 783.99 587.33 r |\
+ 440 523.25 659.25 523.25 493.88 587.33 783.99 587.33 | 523.25 r 659.25 r 523.25 493.88 523.25 r"
+menu_b="659.25 r 659.25 587.33 523.25 r 440 r | 587.33 r 587.33 523.25 493.88 r 392 r |\
+ 523.25 r 523.25 493.88 440 r 349.23 r | 392 440 493.88 523.25 587.33 r r r"
+menu_c="523.25 r 783.99 r 659.25 r 783.99 r | 440 r 659.25 r 523.25 r 659.25 r | 349.23 r 523.25 r 440 r 523.25 r |\
+ 392 r 587.33 r 493.88 r 587.33 r | 523.25 r 783.99 r 1046.5 r 783.99 r | 392 r 493.88 r 587.33 r r r"
+voice "$work/menu_tune.wav" sine -9 "$menu_a | $menu_a | $menu_b | $menu_b | $menu_c | $menu_a | $menu_a"
+voice "$work/menu_bass.wav" triangle -10 "$(calmbass C F Am G C F G C C F Am G C F G C \
+    Am G F G Am G F C C Am F G C G C F Am G C F G C)"
+hb=$(hats 14 "..x...x.")
+"$sox" "${fmt[@]}" -n "$work/menu_quiet_a.wav" trim 0 12.8
+"$sox" -R "$work/menu_quiet_a.wav" "$hb" "$work/menu_quiet_a.wav" "$work/menu_hatline.wav"
+"$sox" -R -m "$work/menu_tune.wav" "$work/menu_bass.wav" "$work/menu_hatline.wav" "$out/menu_music.wav" gain -3 trim 0 48
+
+# Level music: livelier; square lead, walking bass, ticks through B and C.
+level_a="659.25 783.99 880 783.99 659.25 587.33 523.25 587.33 | 659.25 659.25 783.99 880 1046.5 880 783.99 r |\
+ 698.46 880 1046.5 880 698.46 659.25 587.33 659.25 | 783.99 r 659.25 r 587.33 523.25 587.33 r"
+level_a2="659.25 783.99 880 783.99 659.25 587.33 523.25 587.33 | 659.25 659.25 783.99 880 1046.5 880 783.99 r |\
+ 698.46 880 1046.5 880 698.46 659.25 587.33 659.25 | 587.33 r 659.25 r 523.25 r r r"
+level_b="880 r 880 987.77 1046.5 987.77 880 r | 783.99 r 783.99 880 987.77 880 783.99 r |\
+ 698.46 r 698.46 783.99 880 783.99 698.46 659.25 | 587.33 659.25 698.46 783.99 880 r r r"
+level_b2="880 r 880 987.77 1046.5 987.77 880 r | 783.99 r 783.99 880 987.77 880 783.99 r |\
+ 698.46 r 698.46 783.99 880 783.99 698.46 659.25 | 659.25 r 587.33 r 523.25 r r r"
+level_c="523.25 659.25 783.99 1046.5 783.99 659.25 523.25 659.25 | 440 523.25 659.25 880 659.25 523.25 440 523.25 |\
+ 349.23 440 523.25 698.46 523.25 440 349.23 440 | 392 493.88 587.33 783.99 587.33 493.88 392 493.88 |\
+ 523.25 659.25 783.99 1046.5 783.99 659.25 523.25 659.25 | 392 493.88 587.33 783.99 587.33 r r r"
+voice "$work/level_tune.wav" square -20 "$level_a | $level_a2 | $level_b | $level_b2 | $level_c | $level_a | $level_a2"
+voice "$work/level_bass.wav" triangle -8 "$(bassline C C F G C C F C Am G F G Am G F C C Am F G C G C C F G C C F C)"
+"$sox" "${fmt[@]}" -n "$work/level_quiet_a.wav" trim 0 12.8
+hl=$(hats 22 ".x.x.x.x")
+"$sox" -R "$work/level_quiet_a.wav" "$hl" "$work/level_hatline.wav"
+"$sox" -R -m "$work/level_tune.wav" "$work/level_bass.wav" "$work/level_hatline.wav" "$out/level_music.wav" gain -3 trim 0 48

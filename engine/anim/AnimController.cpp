@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentError.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/FieldCodec.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,16 @@ public:
     float number(const json& obj, const char* name, const std::string& path, float fallback) const {
         const json* j = member(obj, name);
         if (!j) return fallback;
-        if (!j->is_number()) fail(path + "/" + name, "expected a number");
-        return j->get<float>();
+        return value(*j, path + "/" + name);
+    }
+    /// A number: finite and within the content limit.
+    float value(const json& j, const std::string& path) const {
+        if (!j.is_number()) fail(path, "expected a number");
+        const double x = j.get<double>();
+        if (!std::isfinite(x) || std::fabs(x) > kContentNumberLimit)
+            fail(path, "a number must be finite and within +/-" + detail::numberText(kContentNumberLimit) +
+                           " (found " + detail::numberText(x) + ")");
+        return static_cast<float>(x);
     }
     bool boolean(const json& obj, const char* name, const std::string& path, bool fallback) const {
         const json* j = member(obj, name);
@@ -98,8 +107,7 @@ int keyValue(const Reader& r, const json& v, AnimController::Property prop, glm:
         return 1;
     }
     if (prop == P::Alpha) {
-        if (!v.is_number()) r.fail(path, "expected a number");
-        out = glm::vec4(v.get<float>());
+        out = glm::vec4(r.value(v, path));
         return 1;
     }
     const std::size_t lo = prop == P::Color ? 3 : 2;
@@ -109,8 +117,7 @@ int keyValue(const Reader& r, const json& v, AnimController::Property prop, glm:
     out = glm::vec4(prop == P::Scale ? 1.0f : 0.0f, prop == P::Scale ? 1.0f : 0.0f,
                     prop == P::Scale ? 1.0f : 0.0f, 1.0f);
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) r.fail(path + "/" + std::to_string(i), "expected a number");
-        out[static_cast<int>(i)] = v[i].get<float>();
+        out[static_cast<int>(i)] = r.value(v[i], path + "/" + std::to_string(i));
     }
     return static_cast<int>(v.size());
 }
@@ -209,7 +216,7 @@ std::shared_ptr<const AnimController> AnimController::fromJson(const json& doc, 
                     if (v->is_boolean())
                         cond.value = v->get<bool>() ? 1.0f : 0.0f;
                     else if (v->is_number())
-                        cond.value = v->get<float>();
+                        cond.value = r.value(*v, cp + "/value");
                     else
                         r.fail(cp + "/value", "expected a number or a boolean");
                 } else if (cond.op != Op::Trigger) {

@@ -11,19 +11,20 @@ namespace tw {
 
 void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
     f.field("emission", &ParticleEmitter::emission)
-        .field("rate", &ParticleEmitter::rate)
-        .field("burst", &ParticleEmitter::burst)
-        .field("lifetime", &ParticleEmitter::lifetime)
-        .field("speed", &ParticleEmitter::speed)
-        .field("speedJitter", &ParticleEmitter::speedJitter)
+        .field("rate", &ParticleEmitter::rate, limit::nonNegative(10000.0))
+        .field("burst", &ParticleEmitter::burst, limit::nonNegative(10000.0))
+        .field("lifetime", &ParticleEmitter::lifetime, limit::nonNegative(3600.0))
+        .field("speed", &ParticleEmitter::speed, limit::range(-kObjectSizeLimit, kObjectSizeLimit))
+        .field("speedJitter", &ParticleEmitter::speedJitter, limit::nonNegative(kObjectSizeLimit))
         .field("direction", &ParticleEmitter::direction)
-        .field("spread", &ParticleEmitter::spread)
-        .field("gravity", &ParticleEmitter::gravity)
-        .field("size", &ParticleEmitter::size)
-        .field("color", &ParticleEmitter::color)
+        .field("spread", &ParticleEmitter::spread, limit::range(0.0, 360.0))
+        .field("gravity", &ParticleEmitter::gravity, limit::range(-kObjectSizeLimit, kObjectSizeLimit))
+        .field("size", &ParticleEmitter::size, limit::nonNegative(kObjectSizeLimit))
+        .field("color", &ParticleEmitter::color, limit::unit())
         .field("fadeOut", &ParticleEmitter::fadeOut)
         .field("sprite", &ParticleEmitter::sprite)
-        .field("maxParticles", &ParticleEmitter::maxParticles)
+        .field("sortingOrder", &ParticleEmitter::sortingOrder)
+        .field("maxParticles", &ParticleEmitter::maxParticles, limit::nonNegative(10000.0))
         .field("seed", &ParticleEmitter::seed);
 }
 
@@ -74,7 +75,8 @@ void ParticleEmitter::update(float dt) {
 }
 
 void ParticleEmitter::onStart() {
-    if (emission && burst > 0) emit(burst);
+    // A burst is the effect of the start itself; emission governs the steady flow after it.
+    if (burst > 0) emit(burst);
 }
 
 void ParticleEmitter::onFrame() {

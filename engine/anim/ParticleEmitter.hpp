@@ -14,7 +14,9 @@ namespace tw {
 /// Simple sprite particles: while `emission` is on, `rate` particles a second leave the object's
 /// position in a cone around `direction` and fly for `lifetime` seconds under `gravity` (a multiple
 /// of the project's gravity). Switching emission off stops new particles; those in flight finish
-/// their lives. Positions are in world space, kept here for rendering. The random stream is seeded
+/// their lives; a `burst` leaves once when the emitter starts, whatever `emission` says. Positions
+/// are in world space; rendering draws each live particle as a `size` square of `sprite`, in
+/// `sortingOrder` among the sprites. The random stream is seeded
 /// (`seed`), so the same run makes the same particles.
 class ParticleEmitter : public Component {
 public:
@@ -41,6 +43,7 @@ public:
     glm::vec4 color{1.0f};
     bool fadeOut = true; // renderers fade particles towards the end of their lives
     std::string sprite;
+    int sortingOrder = 0;
     int maxParticles = 200;
     int seed = 1;
 

@@ -11,7 +11,7 @@ void AudioSource::describe(Fields<AudioSource>& f) {
     f.field("clip", &AudioSource::clip)
         .field("playOnStart", &AudioSource::playOnStart)
         .field("loop", &AudioSource::loop)
-        .field("volume", &AudioSource::volume)
+        .field("volume", &AudioSource::volume, limit::unit())
         .operation("play", &AudioSource::play)
         .operation("stop", &AudioSource::stop);
 }

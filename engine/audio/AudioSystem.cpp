@@ -29,6 +29,7 @@ std::optional<std::filesystem::path> AudioSystem::resolve(const AudioClipRef& cl
 
 bool AudioSystem::openDevice() {
     if (mixer_->isOpen()) return true;
+    if (headless_) return false;
     triedOpen_ = true;
     // Without a window there is nobody to listen: the dummy driver keeps timing without sound.
     const bool dummy = headless_ || SDL_WasInit(SDL_INIT_VIDEO) == 0;
@@ -44,10 +45,30 @@ bool AudioSystem::deviceOpen() const {
     return mixer_->isOpen();
 }
 
+namespace {
+// Playing time of a sound file read without any audio device, 0 when it cannot be read.
+double fileLength(const std::filesystem::path& file) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) return 0.0;
+    SDL_FreeWAV(data);
+    const double perSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    return perSecond > 0 ? bytes / perSecond : 0.0;
+}
+} // namespace
+
 const AudioSystem::LoadedClip& AudioSystem::load(const AudioClipRef& clip) {
     if (auto it = clips_.find(clip.path); it != clips_.end()) return it->second;
-    if (!triedOpen_) openDevice();
     LoadedClip loaded;
+    if (headless_) {
+        if (auto file = resolve(clip))
+            loaded.length = fileLength(*file);
+        else
+            runtime_.log().error("Sound clip not found: " + clip.path);
+        return clips_.emplace(clip.path, loaded).first->second;
+    }
+    if (!triedOpen_) openDevice();
     if (auto file = resolve(clip)) {
         loaded.chunk = mixer_->load(*file);
         loaded.length = mixer_->length(loaded.chunk);

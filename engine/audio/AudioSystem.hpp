@@ -23,9 +23,9 @@ class Runtime;
 /// Plays the clips of audio sources. Each sound playing is a voice with its own clock: voices advance
 /// with real frame time (sound goes on at time scale 0) and hold while the listener is paused, so
 /// "is it still playing" has the same answer on every run, device or not. The output device opens
-/// on the first sound: SDL's dummy driver when there is no window (headless runs), the system's
-/// driver otherwise; with no device at all the game runs silently. Every clip played is a `sound`
-/// event in the trace.
+/// on the first sound: SDL's dummy driver when there is no window, the system's driver otherwise;
+/// with no device at all the game runs silently. Headless runs open no device at all: clip lengths
+/// come from the files and sounds are only traced. Every clip played is a `sound` event in the trace.
 class AudioSystem : public System {
 public:
     explicit AudioSystem(Runtime& runtime);
@@ -34,13 +34,15 @@ public:
     AudioListener& listener() { return listener_; }
     const AudioListener& listener() const { return listener_; }
 
-    /// Headless runs: use the dummy driver only. Must be set before the first sound.
+    /// Headless runs: no output device, no mixer; voices keep their clocks. Must be set before the
+    /// first sound.
     void setHeadless(bool headless) { headless_ = headless; }
     /// The file a clip path names (found by the asset service; without an extension .wav, then
     /// .ogg), or nothing when there is none.
     std::optional<std::filesystem::path> resolve(const AudioClipRef& clip) const;
 
-    /// Opens the output now (otherwise done on the first sound); returns whether a device is open.
+    /// Opens the output now (otherwise done on the first sound, never in headless runs); returns whether
+    /// a device is open.
     bool openDevice();
     bool deviceOpen() const;
     /// Playing time of a clip in seconds (0 when it cannot be decoded or no device is open).

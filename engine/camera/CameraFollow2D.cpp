@@ -12,12 +12,12 @@ namespace tw {
 void CameraFollow2D::describe(Fields<CameraFollow2D>& f) {
     f.field("target", &CameraFollow2D::target)
         .field("targetTag", &CameraFollow2D::targetTag)
-        .field("offset", &CameraFollow2D::offset)
-        .field("deadZone", &CameraFollow2D::deadZone)
-        .field("damping", &CameraFollow2D::damping)
+        .field("offset", &CameraFollow2D::offset, limit::coordinates())
+        .field("deadZone", &CameraFollow2D::deadZone, limit::nonNegative(kWorldCoordinateLimit))
+        .field("damping", &CameraFollow2D::damping, limit::nonNegative(1000.0))
         .field("useBounds", &CameraFollow2D::useBounds)
-        .field("boundsMin", &CameraFollow2D::boundsMin)
-        .field("boundsMax", &CameraFollow2D::boundsMax)
+        .field("boundsMin", &CameraFollow2D::boundsMin, limit::coordinates())
+        .field("boundsMax", &CameraFollow2D::boundsMax, limit::coordinates())
         .operation("snap", &CameraFollow2D::snap);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Runtime.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -28,6 +30,17 @@ void checkVersion(const json& doc, const std::string& file) {
         throw ContentError(file, "/version", "unsupported version (this build reads version 1)");
 }
 
+// One number of a transform or the settings: finite and within `limit` either way.
+float number(const json& v, double limit, const std::string& file, const std::string& path) {
+    if (!v.is_number()) throw ContentError(file, path, "expected a number");
+    const double x = v.get<double>();
+    if (!std::isfinite(x) || std::fabs(x) > limit)
+        throw ContentError(file, path,
+                           "must be between -" + detail::numberText(limit) + " and " +
+                               detail::numberText(limit) + " (found " + detail::numberText(x) + ")");
+    return static_cast<float>(x);
+}
+
 // Ids visible to references in one file (a scene, or one use of a prefab).
 struct Namespace {
     std::map<std::string, SceneObject*, std::less<>> ids;
@@ -39,6 +52,33 @@ public:
         : rt_(rt), scene_(scene), lib_(lib), files_(files) {}
 
     void buildDocument(const json& doc, const std::string& file) {
+        guarded(file, [&] { document(doc, file); });
+    }
+
+    /// Builds a prefab document whose first parentless object is its root; returns that root.
+    SceneObject* buildPrefab(const json& doc, const std::string& file) {
+        SceneObject* root = nullptr;
+        guarded(file, [&] {
+            Namespace& ns = newNamespace();
+            root = prefabObjects(doc, file, ns, nullptr, 0);
+            finish();
+        });
+        return root;
+    }
+
+private:
+    // A value of a kind no check above expected still ends as a content error naming the file.
+    template <class F> static void guarded(const std::string& file, F&& f) {
+        try {
+            f();
+        } catch (const json::exception& e) {
+            std::string what = e.what();
+            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+            throw ContentError(file, "", "unexpected value: " + what);
+        }
+    }
+
+    void document(const json& doc, const std::string& file) {
         checkVersion(doc, file);
         if (!doc.contains("objects") || !doc["objects"].is_array())
             throw ContentError(file, "/objects", "expected an array of objects");
@@ -49,14 +89,7 @@ public:
         finish();
     }
 
-    /// Builds a prefab document whose first parentless object is its root; returns that root.
-    SceneObject* buildPrefab(const json& doc, const std::string& file) {
-        Namespace& ns = newNamespace();
-        SceneObject* root = prefabObjects(doc, file, ns, nullptr, 0);
-        finish();
-        return root;
-    }
-
+public:
     SceneObject* resolveObject(std::string_view id) override {
         auto it = current_->ids.find(id);
         return it == current_->ids.end() ? nullptr : it->second;
@@ -121,6 +154,11 @@ private:
                 throw ContentError(file, key(path, k) + e.where, e.what());
             }
         }
+        if (info->check) try {
+                info->check(c);
+            } catch (const FieldError& e) {
+                throw ContentError(file, path + e.where, e.what());
+            }
         if (fields.contains("enabled")) {
             if (!fields["enabled"].is_boolean())
                 throw ContentError(file, key(path, "enabled"), "expected a boolean");
@@ -161,16 +199,14 @@ private:
         if (j.contains("transform")) transform(o, j["transform"], file, key(path, "transform"));
     }
 
-    static glm::vec3 vec(const json& v, glm::vec3 fallback, const std::string& file, const std::string& path,
-                         bool scalarFill) {
-        if (scalarFill && v.is_number()) return glm::vec3(v.get<float>());
+    static glm::vec3 vec(const json& v, glm::vec3 fallback, double limit, const std::string& file,
+                         const std::string& path, bool scalarFill) {
+        if (scalarFill && v.is_number()) return glm::vec3(number(v, limit, file, path));
         if (!v.is_array() || v.size() < 2 || v.size() > 3)
             throw ContentError(file, path, "expected an array of 2 or 3 numbers");
         glm::vec3 out = fallback;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) throw ContentError(file, idx(path, i), "expected a number");
-            out[static_cast<int>(i)] = v[i].get<float>();
-        }
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out[static_cast<int>(i)] = number(v[i], limit, file, idx(path, i));
         return out;
     }
 
@@ -179,17 +215,19 @@ private:
         checkKeys(t, {"position", "rotation", "scale"}, file, path);
         Transform& tr = o.transform();
         if (t.contains("position"))
-            tr.setLocalPosition(vec(t["position"], tr.localPosition(), file, key(path, "position"), false));
+            tr.setLocalPosition(vec(t["position"], tr.localPosition(), kWorldCoordinateLimit, file,
+                                    key(path, "position"), false));
         if (t.contains("rotation")) {
             const json& r = t["rotation"];
             if (r.is_number())
-                tr.setLocalAngleZ(r.get<float>());
+                tr.setLocalAngleZ(number(r, kContentNumberLimit, file, key(path, "rotation")));
             else
-                tr.setLocalRotation(
-                    glm::quat(glm::radians(vec(r, glm::vec3(0.0f), file, key(path, "rotation"), false))));
+                tr.setLocalRotation(glm::quat(glm::radians(
+                    vec(r, glm::vec3(0.0f), kContentNumberLimit, file, key(path, "rotation"), false))));
         }
         if (t.contains("scale"))
-            tr.setLocalScale(vec(t["scale"], glm::vec3(1.0f), file, key(path, "scale"), true));
+            tr.setLocalScale(
+                vec(t["scale"], glm::vec3(1.0f), kObjectSizeLimit, file, key(path, "scale"), true));
     }
 
     Component& addComponent(SceneObject& o, const json& c, const std::string& file, const std::string& path) {
@@ -254,8 +292,12 @@ private:
             const json& kids = j["children"];
             if (!kids.is_array())
                 throw ContentError(file, key(path, "children"), "expected an array of objects");
+            if (++nesting_ > kMaxNesting)
+                throw ContentError(file, key(path, "children"),
+                                   "children nested more than " + std::to_string(kMaxNesting) + " deep");
             for (std::size_t i = 0; i < kids.size(); ++i)
                 entry(kids[i], file, idx(key(path, "children"), i), ns, &o, depth);
+            --nesting_;
         }
         return &o;
     }
@@ -351,6 +393,8 @@ private:
     std::vector<PendingParent> parents_;
     std::map<std::string, json> docs_;
     std::string prefix_;
+    static constexpr int kMaxNesting = 64; // object tree depth within one file
+    int nesting_ = 0;
 };
 
 } // namespace
@@ -379,6 +423,24 @@ ContentLibrary::ContentLibrary(Runtime& runtime, std::filesystem::path contentRo
             throw ContentError(label, idx("/scenes", i), "scene \"" + name + "\" listed twice");
         names_.push_back(name);
     }
+    helpers_.assign(names_.size(), false);
+    if (doc.contains("helpers")) {
+        if (!doc["helpers"].is_array())
+            throw ContentError(label, "/helpers", "expected an array of scene names");
+        for (std::size_t i = 0; i < doc["helpers"].size(); ++i) {
+            const json& n = doc["helpers"][i];
+            const auto at =
+                n.is_string() ? std::find(names_.begin(), names_.end(), n.get<std::string>()) : names_.end();
+            if (at == names_.end())
+                throw ContentError(label, idx("/helpers", i), "expected the name of a scene in /scenes");
+            helpers_[static_cast<std::size_t>(at - names_.begin())] = true;
+        }
+    }
+}
+
+bool ContentLibrary::isHelperScene(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < helpers_.size() &&
+           helpers_[static_cast<std::size_t>(index)];
 }
 
 ContentLibrary::~ContentLibrary() = default;
@@ -388,9 +450,14 @@ json ContentLibrary::readJson(const std::filesystem::path& file, const std::stri
     if (!in) throw ContentError(label, "", "cannot read the file (missing or unreadable)");
     std::stringstream text;
     text << in.rdbuf();
+    return parseJson(text.str(), label);
+}
+
+json ContentLibrary::parseJson(const std::string& text, const std::string& label) {
     try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for a double ("1e400").
         std::string what = e.what();
         // nlohmann prefixes "[json.exception.parse_error.101] "; keep the readable part.
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
@@ -468,18 +535,19 @@ ProjectSettings ContentLibrary::loadSettings(const std::filesystem::path& conten
     }
     if (doc.contains("gravity")) {
         const json& g = doc["gravity"];
-        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
-            throw ContentError(label, "/gravity", "expected [x, y]");
-        s.gravity = {g[0].get<float>(), g[1].get<float>()};
+        if (!g.is_array() || g.size() != 2) throw ContentError(label, "/gravity", "expected [x, y]");
+        s.gravity = {number(g[0], 1e4, label, "/gravity/0"), number(g[1], 1e4, label, "/gravity/1")};
     }
     if (doc.contains("fixedStep")) {
-        if (!doc["fixedStep"].is_number() || doc["fixedStep"].get<double>() <= 0.0)
-            throw ContentError(label, "/fixedStep", "expected a positive number of seconds");
+        if (!doc["fixedStep"].is_number() || !(doc["fixedStep"].get<double>() >= 1e-4) ||
+            !(doc["fixedStep"].get<double>() <= 1.0))
+            throw ContentError(label, "/fixedStep", "expected a number of seconds between 0.0001 and 1");
         s.fixedStep = doc["fixedStep"].get<double>();
     }
     if (doc.contains("maxStepsPerFrame")) {
-        if (!doc["maxStepsPerFrame"].is_number_integer() || doc["maxStepsPerFrame"].get<int>() < 1)
-            throw ContentError(label, "/maxStepsPerFrame", "expected a positive integer");
+        if (!doc["maxStepsPerFrame"].is_number_integer() || doc["maxStepsPerFrame"].get<long long>() < 1 ||
+            doc["maxStepsPerFrame"].get<long long>() > 1000)
+            throw ContentError(label, "/maxStepsPerFrame", "expected an integer between 1 and 1000");
         s.maxStepsPerFrame = doc["maxStepsPerFrame"].get<int>();
     }
     if (doc.contains("strings")) {

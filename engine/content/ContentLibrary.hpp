@@ -31,6 +31,7 @@ public:
     const std::filesystem::path& root() const { return files_.contentRoot(); }
     const std::vector<std::string>& sceneNames() const override { return names_; }
     std::unique_ptr<Scene> build(Runtime& runtime, int index) override;
+    bool isHelperScene(int index) const override;
     const SceneObject& prefabRoot(const std::string& path) override;
 
     /// Builds a scene from any scene file (tests and tools); `name` and `index` label it.
@@ -44,12 +45,15 @@ public:
 
     /// Parses a JSON file, turning parse errors into ContentError.
     static nlohmann::json readJson(const std::filesystem::path& file, const std::string& label);
+    /// Parses JSON text; `label` names it in the ContentError a parse error becomes.
+    static nlohmann::json parseJson(const std::string& text, const std::string& label);
 
 private:
     struct Template;
     Runtime& runtime_;
     AssetService files_; // scenes and prefabs: the content folder only
     std::vector<std::string> names_;
+    std::vector<bool> helpers_; // by build index: listed under "helpers" in build.json
     std::map<std::string, std::unique_ptr<Template>> prefabs_;
 };
 

@@ -10,7 +10,13 @@
 namespace tw {
 
 Component::~Component() {
-    if (object_ && startQueued_) object_->scene().forgetComponent(*this);
+    if (!object_) return;
+    if (startQueued_) object_->scene().forgetComponent(*this);
+    object_->scene().leavePhases(*this);
+}
+
+std::uint64_t Component::orderKey() const {
+    return (object_->order_ << 20) | seq_;
 }
 
 Transform& Component::transform() const {
@@ -58,6 +64,7 @@ void Component::start(Sequence sequence) {
     p.resumeAt = rt.time() + (p.pendingWait < 0 ? 0.0 : p.pendingWait);
     p.pendingWait = -1.0;
     sequences_.push_back(std::make_unique<Running>(Running{std::move(sequence), rt.frame(), false}));
+    object_->scene().sequenceList_.insert(*this);
 }
 
 void Component::stopAllSequences() {
@@ -67,6 +74,7 @@ void Component::stopAllSequences() {
         return;
     }
     sequences_.clear();
+    if (object_) object_->scene().sequenceList_.erase(*this);
 }
 
 std::size_t Component::runningSequences() const {
@@ -91,7 +99,10 @@ void Component::failed(std::string_view what, std::exception_ptr error) {
 }
 
 void Component::resumeSequences(double now, long long frame) {
-    if (sequences_.empty()) return;
+    if (sequences_.empty()) {
+        object_->scene().sequenceList_.erase(*this);
+        return;
+    }
     resuming_ = true;
     const std::size_t count = sequences_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -116,6 +127,7 @@ void Component::resumeSequences(double now, long long frame) {
     }
     resuming_ = false;
     std::erase_if(sequences_, [](auto& s) { return s->cancelled; });
+    if (sequences_.empty()) object_->scene().sequenceList_.erase(*this);
 }
 
 } // namespace tw

@@ -3,9 +3,11 @@
 #include "engine/core/Referable.hpp"
 #include "engine/core/Sequence.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tw {
@@ -83,11 +85,17 @@ public:
     virtual void onDebugDraw(DebugDraw& /*draw*/) {}
     virtual void onRemove() {}
 
+    /// Which of the frame and fixed-step calls a type overrides: components without them stay out of
+    /// those phases.
+    enum Hooks : std::uint8_t { FrameHook = 1, FixedStepHook = 2, AllHooks = 3 };
+    template <class T> static constexpr std::uint8_t hooksOf();
+
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Runtime;
     friend class ComponentRegistry;
+    friend class PhaseList;
 
     struct Running {
         Sequence sequence;
@@ -97,6 +105,8 @@ private:
     void resumeSequences(double now, long long frame);
     void refreshActive();
     void failed(std::string_view what, std::exception_ptr error);
+    /// Scene order: the object's creation order, then the order of attachment.
+    std::uint64_t orderKey() const;
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -107,8 +117,18 @@ private:
     bool startQueued_ = false; // waiting in the scene's pending-start list
     bool resuming_ = false;
     int failures_ = 0;
+    std::uint8_t hooks_ = AllHooks;            // unknown types get every call
+    std::uint32_t seq_ = 0;                    // attachment order on its object
+    std::int32_t listIndex_[3] = {-1, -1, -1}; // its place in the scene's phase lists
     std::vector<std::unique_ptr<Running>> sequences_;
 };
+
+template <class T> constexpr std::uint8_t Component::hooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) hooks |= FrameHook;
+    if constexpr (!std::is_same_v<decltype(&T::onFixedStep), void (Component::*)()>) hooks |= FixedStepHook;
+    return hooks;
+}
 
 } // namespace tw
 

@@ -25,8 +25,12 @@ struct TypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
+    std::uint8_t hooks = 3; // Component::Hooks it overrides
     std::vector<FieldInfo> fields;
     std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+    /// Checks that need several fields at once, run after content has set them all; throws FieldError
+    /// (its `where` a JSON path below the component). Null when the type has none.
+    std::function<void(const Component&)> check;
 
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields)
@@ -41,19 +45,12 @@ public:
     explicit Fields(TypeInfo& info) : info_(info) {}
 
     template <class M> Fields& field(std::string name, M T::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-            FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
-        };
-        f.write = [member](const Component& c) {
-            return FieldCodec<M>::write(static_cast<const T&>(c).*member);
-        };
-        f.copy = [member](const Component& s, Component& d, const CopyMap& map) {
-            copyField(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return add(std::move(name), member, nullptr);
+    }
+
+    /// A field whose numbers must keep `limit` when content sets it.
+    template <LimitedField M> Fields& field(std::string name, M T::*member, FieldLimit limit) {
+        return add(std::move(name), member, std::make_shared<const FieldLimit>(limit));
     }
 
     /// An operation callable by name: a member function of T, or any callable taking a T&.
@@ -66,7 +63,32 @@ public:
     }
 
 private:
+    template <class M> Fields& add(std::string name, M T::*member, std::shared_ptr<const FieldLimit> limit) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member, limit](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            M& value = static_cast<T&>(c).*member;
+            FieldCodec<M>::read(j, value, ctx);
+            if constexpr (LimitedField<M>)
+                if (limit) checkFieldLimit(value, *limit);
+        };
+        f.write = [member](const Component& c) {
+            return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+        };
+        f.copy = [member](const Component& s, Component& d, const CopyMap& map) {
+            copyField(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
+};
+
+/// A type with `void checkFields() const`, called once content has set its fields.
+template <class T>
+concept FieldChecked = requires(const T& t) {
+    t.checkFields();
 };
 
 template <class T>
@@ -82,10 +104,13 @@ public:
         info->name = std::move(name);
         info->type = std::type_index(typeid(T));
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->hooks = Component::hooksOf<T>();
         if constexpr (Describable<T>) {
             Fields<T> f(*info);
             T::describe(f);
         }
+        if constexpr (FieldChecked<T>)
+            info->check = [](const Component& c) { static_cast<const T&>(c).checkFields(); };
         return insert(std::move(info));
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/EnumNames.hpp"
+#include "engine/core/FieldLimit.hpp"
 #include "engine/core/FieldsFwd.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Ref.hpp"
@@ -11,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -68,6 +71,25 @@ struct CopyMap {
 template <class T> void copyField(const T& src, T& dst, const CopyMap& map);
 
 namespace detail {
+inline std::string numberText(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return buf;
+}
+/// Throws unless `x` is a finite number within the content limit.
+inline void checkContentNumber(double x) {
+    if (!std::isfinite(x) || std::fabs(x) > kContentNumberLimit)
+        throw FieldError("a number must be finite and within +/-" + numberText(kContentNumberLimit) +
+                         " (found " + numberText(x) + ")");
+}
+inline void checkLimit(double x, const FieldLimit& l, const std::string& where) {
+    const bool low = l.minExclusive ? !(x > l.min) : !(x >= l.min);
+    if (low || !(x <= l.max))
+        throw FieldError(std::string("must be ") + (l.minExclusive ? "greater than " : "between ") +
+                             numberText(l.min) + (l.minExclusive ? " and at most " : " and ") +
+                             numberText(l.max) + " (found " + numberText(x) + ")",
+                         where);
+}
 inline const char* jsonKind(const nlohmann::json& j) {
     return j.type_name();
 }
@@ -87,6 +109,37 @@ template <class F> void withPath(const std::string& segment, F&& f) {
 Component* findComponentByTypeName(SceneObject& o, std::string_view type);
 } // namespace detail
 
+/// Values a FieldLimit applies to: numbers, float vectors and lists of them.
+template <class T>
+concept LimitedValue =
+    (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, glm::vec2> ||
+    std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>;
+template <class T>
+concept LimitedField = LimitedValue<T> ||(
+    requires { typename T::value_type; } &&
+    requires(const T& v) {
+        v.size();
+        v[0];
+    } &&
+    LimitedValue<typename T::value_type>);
+
+/// Checks a field value against its limit: numbers directly, vectors element by element, lists entry by
+/// entry.
+template <LimitedField T> void checkFieldLimit(const T& v, const FieldLimit& l) {
+    if constexpr (std::is_arithmetic_v<T>) {
+        detail::checkLimit(static_cast<double>(v), l, "");
+    } else if constexpr (LimitedValue<T>) {
+        for (int i = 0; i < T::length(); ++i)
+            detail::checkLimit(static_cast<double>(v[i]), l, "/" + std::to_string(i));
+    } else {
+        if (v.size() > l.maxItems)
+            throw FieldError("at most " + std::to_string(l.maxItems) + " entries (found " +
+                             std::to_string(v.size()) + ")");
+        for (std::size_t i = 0; i < v.size(); ++i)
+            detail::withPath(std::to_string(i), [&] { checkFieldLimit(v[i], l); });
+    }
+}
+
 template <> struct FieldCodec<bool> {
     static void read(const nlohmann::json& j, bool& v, FieldContext&) {
         if (!j.is_boolean()) detail::expected("a boolean", j);
@@ -98,6 +151,10 @@ template <> struct FieldCodec<bool> {
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const nlohmann::json& j, T& v, FieldContext&) {
         if (!j.is_number_integer()) detail::expected("an integer", j);
+        if (j.is_number_unsigned() &&
+            j.get<unsigned long long>() >
+                static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            throw FieldError("integer out of range");
         auto x = j.get<long long>();
         if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
             x > static_cast<long long>(std::numeric_limits<T>::max()))
@@ -110,7 +167,9 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(const nlohmann::json& j, T& v, FieldContext&) {
         if (!j.is_number()) detail::expected("a number", j);
-        v = j.get<T>();
+        const double x = j.get<double>();
+        detail::checkContentNumber(x);
+        v = static_cast<T>(x);
     }
     static nlohmann::json write(const T& v) { return v; }
 };
@@ -130,7 +189,9 @@ template <int N, class V> struct VecCodec {
         if constexpr (N == 4) v[3] = 1.0f; // colours may leave out alpha
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) throw FieldError("expected a number", "/" + std::to_string(i));
-            v[static_cast<int>(i)] = j[i].get<float>();
+            const double x = j[i].get<double>();
+            detail::withPath(std::to_string(i), [&] { detail::checkContentNumber(x); });
+            v[static_cast<int>(i)] = static_cast<float>(x);
         }
     }
     static nlohmann::json write(const V& v) {
@@ -147,7 +208,13 @@ template <> struct FieldCodec<glm::vec4> : VecCodec<4, glm::vec4> {};
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const nlohmann::json& j, E& v, FieldContext&) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            const auto& names = EnumNames<E>::names;
+            const long long x = j.is_number_unsigned() ? -1 : j.get<long long>();
+            if (!names.empty() && (x < 0 || x >= static_cast<long long>(names.size())))
+                throw FieldError("enum value out of range (0 to " + std::to_string(names.size() - 1) + ")");
+            if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+                throw FieldError("integer out of range");
+            v = static_cast<E>(x);
             return;
         }
         if (j.is_string()) {

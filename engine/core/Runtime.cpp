@@ -224,14 +224,12 @@ void Runtime::runFrame(double dt) {
     if (accumulator_ >= step)
         accumulator_ = std::fmod(accumulator_, step); // catching up is bounded: drop what is left over
 
-    forEachActive([](Component& c) { c.guard("onFrame", [&c] { c.onFrame(); }); });
+    scene_->frameList_.forEach([](Component& c) {
+        if (c.enabled_ && c.started_ && c.object_->activeInHierarchy())
+            c.guard("onFrame", [&c] { c.onFrame(); });
+    });
 
-    auto& objects = scene_->objects_;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        SceneObject* o = objects[i].get();
-        for (std::size_t j = 0; j < o->components_.size(); ++j)
-            o->components_[j]->resumeSequences(time_, frame_);
-    }
+    scene_->sequenceList_.forEach([this](Component& c) { c.resumeSequences(time_, frame_); });
 
     for (auto& d : delayedRemovals_)
         if (d.object && d.at <= time_ + 1e-7) {
@@ -243,8 +241,8 @@ void Runtime::runFrame(double dt) {
     for (auto& s : systems_)
         s->frameLate(*this);
 
-    for (const std::string& name : scene_->processRemovals())
-        if (trace_.enabled()) trace_.emit("remove", {{"object", name}});
+    for (const Scene::Removed& r : scene_->processRemovals())
+        if (trace_.enabled()) trace_.emit("remove", {{"object", r.name}, {"id", r.id}});
     if (pendingLoad_) finishLoad();
     for (auto& s : systems_)
         s->frameEnd(*this);
@@ -255,7 +253,10 @@ void Runtime::runFrame(double dt) {
 void Runtime::runFixedStep() {
     inFixedStep_ = true;
     scene_->runPendingStarts();
-    forEachActive([](Component& c) { c.guard("onFixedStep", [&c] { c.onFixedStep(); }); });
+    scene_->fixedList_.forEach([](Component& c) {
+        if (c.enabled_ && c.started_ && c.object_->activeInHierarchy())
+            c.guard("onFixedStep", [&c] { c.onFixedStep(); });
+    });
     for (auto& s : systems_)
         s->fixedStep(*this, settings_.fixedStep);
     fixedTime_ += settings_.fixedStep;
@@ -279,6 +280,8 @@ void Runtime::emitWatchedPoses() {
 }
 
 void Runtime::notifyFocus(bool focused) {
+    for (auto& s : systems_)
+        s->focusChanged(*this, focused);
     forEachActive([focused](Component& c) { c.guard("onFocusChanged", [&] { c.onFocusChanged(focused); }); });
 }
 

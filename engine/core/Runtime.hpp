@@ -116,6 +116,10 @@ public:
     }
     template <class T> T* service() const { return system<T>(); }
 
+    /// `visibility` events: an object with a content id shown or hidden while its scene runs.
+    void setTraceVisibility(bool on) { traceVisibility_ = on; }
+    bool traceVisibility() const { return traceVisibility_ && trace_.enabled(); }
+
     /// `pose` events are written after every fixed step for objects with these tags.
     void watchTag(std::string tag) { watchTags_.push_back(std::move(tag)); }
     /// Lets physics report body velocity for `pose` events.
@@ -166,6 +170,7 @@ private:
     long long frame_ = 0;
     bool inFixedStep_ = false;
     bool quit_ = false;
+    bool traceVisibility_ = false;
 };
 
 } // namespace tw

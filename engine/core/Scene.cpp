@@ -12,6 +12,7 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
     : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
+    dying_ = true;
     // Objects first: their components still talk to the lists below while they go.
     while (!objects_.empty())
         objects_.pop_back();
@@ -20,6 +21,7 @@ Scene::~Scene() {
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.order_ = nextOrder_++;
     if (parent) o.setParent(parent, false);
     return o;
 }
@@ -61,7 +63,20 @@ void Scene::releaseCallbacks() {
         if (Component* c = ref.get()) deliverCreate(*c);
 }
 
+void Scene::joinPhases(Component& c) {
+    if (c.hooks_ & Component::FrameHook) frameList_.insert(c);
+    if (c.hooks_ & Component::FixedStepHook) fixedList_.insert(c);
+    if (!c.sequences_.empty()) sequenceList_.insert(c);
+}
+
+void Scene::leavePhases(Component& c) {
+    frameList_.erase(c);
+    fixedList_.erase(c);
+    sequenceList_.erase(c);
+}
+
 void Scene::componentAttached(Component& c) {
+    joinPhases(c);
     if (!live_) return;
     if (hold_ > 0) {
         deferred_.emplace_back(&c);
@@ -150,8 +165,7 @@ void Scene::destroyTree(SceneObject& root) {
     for (SceneObject* o : order)
         for (std::size_t j = 0; j < o->components_.size(); ++j)
             if (Component& c = *o->components_[j]; c.created_) c.guard("onRemove", [&c] { c.onRemove(); });
-    if (root.parent_) std::erase(root.parent_->children_, &root);
-    root.parent_ = nullptr;
+    root.unlinkFromParent();
     std::unordered_set<SceneObject*> doomed(order.begin(), order.end());
     // Keep the unique_ptrs alive until they are out of the list so that destructors see a consistent scene.
     std::vector<std::unique_ptr<SceneObject>> dying;
@@ -169,8 +183,8 @@ void Scene::destroyTree(SceneObject& root) {
     }
 }
 
-std::vector<std::string> Scene::processRemovals() {
-    std::vector<std::string> removed;
+std::vector<Scene::Removed> Scene::processRemovals() {
+    std::vector<Removed> removed;
     for (int round = 0; round < 16 && !removals_.empty(); ++round) {
         std::vector<SceneObject*> batch;
         batch.swap(removals_);
@@ -179,7 +193,7 @@ std::vector<std::string> Scene::processRemovals() {
         for (SceneObject* o : batch)
             if (!(o->parent_ && o->parent_->removalPending_)) roots.push_back(o);
         for (SceneObject* r : roots) {
-            removed.push_back(r->name());
+            removed.push_back({r->name(), r->id()});
             destroyTree(*r);
         }
     }
@@ -206,16 +220,21 @@ std::vector<std::unique_ptr<SceneObject>> Scene::takeTree(SceneObject& root) {
         if (set.count(p.get())) out.push_back(std::move(p));
     std::erase_if(objects_, [](auto& p) { return !p; });
     for (auto& o : out)
-        for (auto& c : o->components_)
+        for (auto& c : o->components_) {
             if (c->startQueued_) forgetComponent(*c);
+            leavePhases(*c);
+        }
     return out;
 }
 
 void Scene::adoptTree(std::vector<std::unique_ptr<SceneObject>> tree) {
     for (auto& o : tree) {
         o->scene_ = this;
-        for (auto& c : o->components_)
+        o->order_ = nextOrder_++;
+        for (auto& c : o->components_) {
+            joinPhases(*c);
             if (c->created_ && !c->started_ && c->isActiveAndEnabled()) queueStart(*c);
+        }
         objects_.push_back(std::move(o));
     }
 }

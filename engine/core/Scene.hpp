@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PhaseList.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 
@@ -27,6 +28,11 @@ public:
     /// True while the scene is the running one (components get their calls); false again from the
     /// moment its teardown begins.
     bool live() const { return live_; }
+    /// Counts transform writes in this scene: physics skips its look at every collider when nothing moved.
+    std::uint64_t poseWrites() const { return poseWrites_; }
+    void notePoseWrite() { ++poseWrites_; }
+    /// Counts re-parentings in this scene.
+    std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
 
     SceneObject& createObject(std::string name = {}, SceneObject* parent = nullptr);
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -52,10 +58,17 @@ private:
     void componentAttached(Component& c);
     void queueStart(Component& c);
     void forgetComponent(Component& c);
+    /// Takes a component out of every phase list (it is going, or moving to another scene).
+    void leavePhases(Component& c);
+    void joinPhases(Component& c);
     void runPendingStarts();
     void markForRemoval(SceneObject& o);
     /// Removes every object marked this frame; returns the names of the removed roots.
-    std::vector<std::string> processRemovals();
+    /// An object removed by processRemovals: its name and content id.
+    struct Removed {
+        std::string name, id;
+    };
+    std::vector<Removed> processRemovals();
     /// Tears everything down (a scene being replaced), except objects in `keep`.
     void tearDown();
     std::vector<std::unique_ptr<SceneObject>> takeTree(SceneObject& root);
@@ -71,6 +84,13 @@ private:
     std::vector<SceneObject*> removals_;
     int hold_ = 0;
     std::vector<Ref<Component>> deferred_;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t poseWrites_ = 0;
+    bool dying_ = false;
+    std::uint64_t hierarchyChanges_ = 0;
+    PhaseList frameList_{0};    // components with a frame call
+    PhaseList fixedList_{1};    // components with a fixed-step call
+    PhaseList sequenceList_{2}; // components with timed sequences
 };
 
 } // namespace tw

@@ -18,6 +18,41 @@ SceneObject::~SceneObject() {
         components_.pop_back();
 }
 
+void SceneObject::addPoseWatcher(PoseWatcher& watcher) {
+    watchers_.push_back(&watcher);
+    countWatchersUp(1);
+}
+
+void SceneObject::removePoseWatcher(PoseWatcher& watcher) {
+    const auto at = std::find(watchers_.begin(), watchers_.end(), &watcher);
+    if (at == watchers_.end()) return;
+    watchers_.erase(at);
+    if (scene_->dying_) { // the hierarchy is going in no particular order: no walk up
+        --watchedBelow_;
+        return;
+    }
+    countWatchersUp(-1);
+}
+
+void SceneObject::countWatchersUp(std::int64_t delta) {
+    for (SceneObject* o = this; o; o = o->parent_)
+        o->watchedBelow_ += delta;
+}
+
+void SceneObject::unlinkFromParent() {
+    if (!parent_) return;
+    if (watchedBelow_ > 0) parent_->countWatchersUp(-watchedBelow_);
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+}
+
+void SceneObject::tellPoseWatchers() {
+    for (PoseWatcher* w : watchers_)
+        w->poseChanged();
+    for (SceneObject* child : children_)
+        if (child->watchedBelow_ > 0) child->tellPoseWatchers();
+}
+
 Runtime& SceneObject::runtime() const {
     return scene_->runtime();
 }
@@ -54,6 +89,9 @@ void SceneObject::setActive(bool active) {
     collect(*this, before);
     active_ = active;
     deliverActiveChanges(before);
+    // Content setting up a scene is not news; a running scene's objects showing and hiding is.
+    if (!id_.empty() && scene_->live() && runtime().traceVisibility())
+        runtime().trace().emit("visibility", {{"object", name_}, {"id", id_}, {"shown", active}});
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
@@ -63,9 +101,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     glm::vec3 worldPos = transform_.position();
     glm::quat worldRot = transform_.rotation();
     glm::vec3 worldScale = transform_.lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    unlinkFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    ++scene_->hierarchyChanges_;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedBelow_ > 0) parent_->countWatchersUp(watchedBelow_);
+    }
     if (keepWorldPose) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
@@ -93,6 +135,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     if (!c.type_) c.type_ = runtime().registry().find(std::type_index(typeid(c)));
+    if (c.type_) c.hooks_ = c.type_->hooks;
+    c.seq_ = nextComponentSeq_++;
     components_.push_back(std::move(component));
     scene_->componentAttached(c);
     return c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PoseWatcher.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Referable.hpp"
 #include "engine/core/Transform.hpp"
@@ -70,6 +71,7 @@ public:
     template <class T, class... Args> T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->hooks_ = T::template hooksOf<T>();
         attach(std::move(c));
         return ref;
     }
@@ -79,6 +81,14 @@ public:
     void destroyComponent(Component& component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    /// `watcher` hears of every change of this object's world pose until it is taken off again.
+    void addPoseWatcher(PoseWatcher& watcher);
+    void removePoseWatcher(PoseWatcher& watcher);
+    /// Tells the watchers of this object and of its descendants (the transform calls this).
+    void poseChanged() {
+        if (watchedBelow_ > 0) tellPoseWatchers();
+    }
+
     /// Asks for removal at the end of the frame (with children and sequences).
     void remove();
     bool removalPending() const { return removalPending_; }
@@ -86,7 +96,12 @@ public:
 private:
     friend class Scene;
     friend class Runtime;
+    friend class Component;
     static void deliverActiveChanges(const std::vector<std::pair<SceneObject*, bool>>& before);
+    void tellPoseWatchers();
+    void countWatchersUp(std::int64_t delta);
+    /// Leaves its parent, taking its watchers out of the ancestors' counts.
+    void unlinkFromParent();
 
     Scene* scene_;
     std::string name_;
@@ -95,6 +110,10 @@ private:
     int layer_ = 0;
     bool active_ = true;
     bool removalPending_ = false;
+    std::uint64_t order_ = 0;            // creation order in its scene (adoption counts as creation)
+    std::uint32_t nextComponentSeq_ = 0; // attachment counter
+    std::vector<PoseWatcher*> watchers_;
+    std::int64_t watchedBelow_ = 0; // watchers on this object and its descendants
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Transform transform_{*this};

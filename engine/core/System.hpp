@@ -20,6 +20,8 @@ public:
     virtual void frameEnd(Runtime&) {}
     /// A new scene has become the current one.
     virtual void sceneChanged(Runtime&, Scene&) {}
+    /// The window gained or lost input focus (before the components hear of it).
+    virtual void focusChanged(Runtime&, bool /*focused*/) {}
 };
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.hpp"
 
+#include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,14 +18,20 @@ const Transform* parentTransform(const SceneObject& o) {
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     ++version_;
+    owner_.scene().notePoseWrite();
+    owner_.poseChanged();
 }
 void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
     ++version_;
+    owner_.scene().notePoseWrite();
+    owner_.poseChanged();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
     ++version_;
+    owner_.scene().notePoseWrite();
+    owner_.poseChanged();
 }
 
 glm::mat4 Transform::localMatrix() const {

@@ -43,6 +43,20 @@ bool isKnownDevice(std::string_view device) {
     return std::find(std::begin(kDevices), std::end(kDevices), device) != std::end(kDevices);
 }
 
+bool isJoystickControl(std::string_view control) {
+    constexpr std::string_view kWhole[] = {"stick", "trigger", "hat"};
+    constexpr std::string_view kParts[] = {"up", "down", "left", "right", "x", "y"};
+    for (std::string_view whole : kWhole) {
+        if (control == whole) return true;
+        if (whole == "trigger" || !control.starts_with(whole) || control.size() <= whole.size() + 1 ||
+            control[whole.size()] != '/')
+            continue;
+        const std::string_view part = control.substr(whole.size() + 1);
+        return std::find(std::begin(kParts), std::end(kParts), part) != std::end(kParts);
+    }
+    return false;
+}
+
 bool hasWildcard(std::string_view path) {
     return path.find('*') != std::string_view::npos;
 }

@@ -19,6 +19,10 @@ std::string_view deviceOf(std::string_view path);
 /// "<Joystick>" or "<XRController>".
 bool isKnownDevice(std::string_view device);
 
+/// Whether `control` (the part after "<Joystick>/") is a joystick control: "stick", "trigger", "hat" or a
+/// part of the stick or the hat ("stick/up", "hat/x"…).
+bool isJoystickControl(std::string_view control);
+
 /// True when `path` (without wildcards) is matched by `pattern` (which may hold '*').
 bool matches(std::string_view pattern, std::string_view path);
 

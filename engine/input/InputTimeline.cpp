@@ -26,6 +26,9 @@ void checkControl(const JsonReader& reader, const std::string& control, const st
         reader.fail(pointer, "expected a control path such as \"<Keyboard>/space\", not \"" + control + "\"");
     if (device == "<Keyboard>" && !keyboard::isKey(std::string_view(control).substr(device.size() + 1)))
         reader.fail(pointer, "unknown key in \"" + control + "\"");
+    if (device == "<Joystick>" &&
+        !controlpath::isJoystickControl(std::string_view(control).substr(device.size() + 1)))
+        reader.fail(pointer, "unknown joystick control in \"" + control + "\"");
 }
 
 using ordered = nlohmann::ordered_json;

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputError.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -19,8 +20,11 @@ std::string JsonReader::readFile(const std::filesystem::path& file) {
 nlohmann::json JsonReader::parse(std::string_view text) const {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw InputError(source_ + ": invalid JSON: " + error.what());
+    } catch (const nlohmann::json::exception& error) {
+        // A syntax error, or a number too large for a double ("1e400").
+        std::string what = error.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw InputError(source_ + ": invalid JSON: " + what);
     }
 }
 
@@ -81,7 +85,9 @@ int JsonReader::count(const nlohmann::json& object, const std::string& pointer, 
 
 float JsonReader::number(const nlohmann::json& value, const std::string& pointer) const {
     if (!value.is_number()) fail(pointer, "expected a number");
-    return value.get<float>();
+    const double x = value.get<double>();
+    if (!std::isfinite(x) || std::fabs(x) > 1e6) fail(pointer, "expected a finite number within +/-1e+06");
+    return static_cast<float>(x);
 }
 
 std::string JsonReader::child(const std::string& pointer, std::string_view key) {

@@ -6,7 +6,7 @@ namespace tw {
 
 void BoxCollider2D::describe(Fields<BoxCollider2D>& f) {
     describeCommon(f);
-    f.field("size", &BoxCollider2D::size);
+    f.field("size", &BoxCollider2D::size, limit::positive(kObjectSizeLimit));
 }
 
 ColliderShape2D BoxCollider2D::shape() const {
@@ -16,6 +16,16 @@ ColliderShape2D BoxCollider2D::shape() const {
     s.points = {offset + glm::vec2(-h.x, -h.y), offset + glm::vec2(h.x, -h.y), offset + glm::vec2(h.x, h.y),
                 offset + glm::vec2(-h.x, h.y)};
     return s;
+}
+
+bool BoxCollider2D::hasShape(const ColliderShape2D& built) const {
+    const glm::vec2 h = size * 0.5f;
+    return built.kind == ColliderShape2D::Kind::Box && built.center == glm::vec2(0.0f) &&
+           built.radius == 0.0f && built.points.size() == 4 &&
+           built.points[0] == offset + glm::vec2(-h.x, -h.y) &&
+           built.points[1] == offset + glm::vec2(h.x, -h.y) &&
+           built.points[2] == offset + glm::vec2(h.x, h.y) &&
+           built.points[3] == offset + glm::vec2(-h.x, h.y);
 }
 
 } // namespace tw

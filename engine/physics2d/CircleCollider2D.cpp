@@ -6,7 +6,7 @@ namespace tw {
 
 void CircleCollider2D::describe(Fields<CircleCollider2D>& f) {
     describeCommon(f);
-    f.field("radius", &CircleCollider2D::radius);
+    f.field("radius", &CircleCollider2D::radius, limit::positive(kObjectSizeLimit));
 }
 
 ColliderShape2D CircleCollider2D::shape() const {
@@ -15,6 +15,11 @@ ColliderShape2D CircleCollider2D::shape() const {
     s.center = offset;
     s.radius = radius;
     return s;
+}
+
+bool CircleCollider2D::hasShape(const ColliderShape2D& built) const {
+    return built.kind == ColliderShape2D::Kind::Circle && built.center == offset && built.radius == radius &&
+           built.points.empty();
 }
 
 } // namespace tw

@@ -11,6 +11,7 @@ public:
 
     static void describe(Fields<CircleCollider2D>& f);
     ColliderShape2D shape() const override;
+    bool hasShape(const ColliderShape2D& built) const override;
 };
 
 } // namespace tw

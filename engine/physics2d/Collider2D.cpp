@@ -22,6 +22,10 @@ void Collider2D::onDisable() {
     world_ = nullptr;
 }
 
+void Collider2D::poseChanged() {
+    if (world_) world_->colliderMoved(*this);
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (const SceneObject* o = &object(); o; o = o->parent())
         for (Rigidbody2D* rb : o->getComponents<Rigidbody2D>())

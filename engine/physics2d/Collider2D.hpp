@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/FieldLimit.hpp"
 #include "engine/core/FieldsFwd.hpp"
 
 #include <glm/glm.hpp>
@@ -34,8 +35,9 @@ struct ColliderShape2D {
 /// ancestor; without one it is static, held at its object's pose. Layers come from its object; the layer
 /// collision matrix of the project settings decides which layers touch. Its fields (shape, trigger flag,
 /// material) are read again before every physics step. Contact calls go to the components of its own
-/// object and, when the body sits on an ancestor, to those of the body's object as well.
-class Collider2D : public Component {
+/// object and, when the body sits on an ancestor, to those of the body's object as well. It watches its
+/// object's pose, so physics hears of a move by code instead of looking at every transform.
+class Collider2D : public Component, private PoseWatcher {
 public:
     glm::vec2 offset{0.0f};
     bool isTrigger = false;
@@ -47,6 +49,8 @@ public:
 
     /// Local geometry, offset applied.
     virtual ColliderShape2D shape() const = 0;
+    /// Whether shape() would equal `built`, without making it (physics asks before every step).
+    virtual bool hasShape(const ColliderShape2D& built) const { return shape() == built; }
     /// The body it moves with, or null when it is static.
     Rigidbody2D* attachedRigidbody() const;
 
@@ -55,14 +59,15 @@ public:
 
 protected:
     template <class T> static void describeCommon(Fields<T>& f) {
-        f.template field<glm::vec2>("offset", &T::offset)
+        f.template field<glm::vec2>("offset", &T::offset, limit::coordinates())
             .template field<bool>("isTrigger", &T::isTrigger)
-            .template field<float>("friction", &T::friction)
-            .template field<float>("bounciness", &T::bounciness);
+            .template field<float>("friction", &T::friction, limit::nonNegative(100.0))
+            .template field<float>("bounciness", &T::bounciness, limit::nonNegative(10.0));
     }
 
 private:
     friend class PhysicsWorld2D;
+    void poseChanged() override;
     PhysicsWorld2D* world_ = nullptr;
     detail::ColliderRecord* record_ = nullptr;
 };

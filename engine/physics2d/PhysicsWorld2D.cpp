@@ -62,13 +62,14 @@ struct Placement {
 struct ColliderRecord {
     Collider2D* collider = nullptr;
     std::uint32_t id = 0;
+    std::size_t slot = 0;        // its place in the world's list
     BodyRecord* owner = nullptr; // the rigid body carrying it; null: it has its own static body
     b2Body* ownBody = nullptr;
     b2Body* body = nullptr; // where its fixtures are
     std::vector<b2Fixture*> fixtures;
     bool built = false;
+    bool moved = true; // its world pose may differ from where its fixtures are
     BodyType2D builtFor = BodyType2D::Static;
-    std::uint64_t stamp = 0;
     std::uint64_t ownerGeneration = 0;
     Placement placement;
     ColliderShape2D shape;
@@ -166,7 +167,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
     ~Impl() override {
         for (auto& c : colliders)
-            c->collider->record_ = nullptr;
+            if (c) c->collider->record_ = nullptr;
         for (auto& b : bodies)
             b->rb->record_ = nullptr;
     }
@@ -191,11 +192,22 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     Runtime& rt;
     b2World world;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    // In the order they came; a removed one leaves an empty slot until the next sync closes the list up,
+    // so removal takes constant time and the order (which fixes how the library builds) is kept.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::size_t colliderHoles = 0;
     std::uint32_t nextId = 1;
-    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes
+    std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or objects are re-parented
+    std::uint64_t structure = 1;  // bumps whenever a body or collider comes or goes
+    const Scene* hierarchyScene = nullptr;
+    std::uint64_t hierarchySeen = 0; // the scene's re-parenting count at the last sync
+    // What the last sync saw: a query with nothing changed since needs none.
+    const Scene* syncedScene = nullptr;
+    std::uint64_t syncedPoseWrites = 0;
+    std::uint64_t syncedStructure = 0;
     int muted = 0;
     bool stepping = false;
+    bool pulling = false; // colliders riding the bodies being written move with them in the library
     long long steps = 0;
     std::map<std::uint64_t, Pair> pairs;
     std::vector<Event> pending;   // collected from the library's callbacks, in order
@@ -499,16 +511,15 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
     void syncCollider(ColliderRecord& c) {
         Collider2D& col = *c.collider;
-        const std::uint64_t stamp = col.transform().changeStamp();
-        const bool moved = !c.built || stamp != c.stamp;
+        const bool moved = !c.built || c.moved;
         BodyRecord* owner = c.owner;
-        if (moved || c.ownerGeneration != generation) {
+        // The carrying body changes only when bodies come or go or objects are re-parented.
+        if (!c.built || c.ownerGeneration != generation) {
             owner = findOwner(col);
             c.ownerGeneration = generation;
         }
-        ColliderShape2D shape = col.shape();
         const detail::Material mat{col.isTrigger, col.friction, col.bounciness};
-        bool rebuild = !c.built || owner != c.owner || !(shape == c.shape) || !(mat == c.material) ||
+        bool rebuild = !c.built || owner != c.owner || !col.hasShape(c.shape) || !(mat == c.material) ||
                        (owner && owner->settings.type != c.builtFor);
         detail::Placement place = c.placement;
         if (rebuild || moved) {
@@ -516,10 +527,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             if (!rebuild && !place.near(c.placement)) rebuild = true;
         }
         if (rebuild)
-            buildCollider(c, owner, std::move(shape), mat, place);
+            buildCollider(c, owner, col.shape(), mat, place);
         else if (moved && !owner)
             c.ownBody->SetTransform(toB2(col.transform().position2D()), radiansZ(col.transform()));
-        c.stamp = stamp;
+        c.moved = false;
     }
 
     void applyMass(BodyRecord& b) {
@@ -541,14 +552,46 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         b.body->SetMassData(&md);
     }
 
+    void closeUpColliders() {
+        if (colliderHoles == 0) return;
+        std::size_t out = 0;
+        for (auto& c : colliders)
+            if (c) {
+                c->slot = out;
+                colliders[out++] = std::move(c);
+            }
+        colliders.resize(out);
+        colliderHoles = 0;
+    }
+
     void sync() {
         if (stepping) return;
+        closeUpColliders();
+        // A re-parenting anywhere may hand colliders to other bodies.
+        const Scene* scene = &rt.scene();
+        if (scene != hierarchyScene || scene->hierarchyChanges() != hierarchySeen) {
+            hierarchyScene = scene;
+            hierarchySeen = scene->hierarchyChanges();
+            ++generation;
+        }
         for (std::size_t i = 0; i < bodies.size(); ++i)
             syncBody(*bodies[i]);
         for (std::size_t i = 0; i < colliders.size(); ++i)
-            syncCollider(*colliders[i]);
+            if (colliders[i]) syncCollider(*colliders[i]);
         for (auto& b : bodies)
             if (b->massDirty && b->body) applyMass(*b);
+        noteSynced();
+    }
+
+    void noteSynced() {
+        syncedScene = &rt.scene();
+        syncedPoseWrites = syncedScene->poseWrites();
+        syncedStructure = structure;
+    }
+
+    bool changedSinceSync() const {
+        return !deferred.empty() || syncedScene != &rt.scene() ||
+               syncedPoseWrites != rt.scene().poseWrites() || syncedStructure != structure;
     }
 
     void syncAndTell() {
@@ -560,6 +603,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void pullPoses() {
+        pulling = true;
         for (auto& b : bodies) {
             if (!b->body) continue;
             Rigidbody2D& rb = *b->rb;
@@ -572,6 +616,19 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             tf.setRotation(glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
             b->stamp = tf.changeStamp();
         }
+        pulling = false;
+        if (changedSinceSyncBesidesPoses()) return;
+        // A body under another moving body was written before its parent: the next sync has work to do.
+        for (auto& b : bodies)
+            if (b->body && b->settings.type != BodyType2D::Static &&
+                b->stamp != b->rb->transform().changeStamp())
+                return;
+        noteSynced();
+    }
+
+    // Nothing but this pull wrote poses since the last sync.
+    bool changedSinceSyncBesidesPoses() const {
+        return !deferred.empty() || syncedScene != &rt.scene() || syncedStructure != structure;
     }
 
     void step(double dt) {
@@ -593,7 +650,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     std::vector<Collider2D*> query(glm::vec2 center, float radius, LayerMask mask, bool firstOnly) {
-        syncAndTell();
+        if (changedSinceSync()) syncAndTell();
         struct Callback : b2QueryCallback {
             b2CircleShape circle;
             b2Transform xf;
@@ -640,7 +697,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         --muted;
         if (rec->owner) rec->owner->massDirty = true;
         col.record_ = nullptr;
-        std::erase_if(colliders, [rec](const auto& p) { return p.get() == rec; });
+        col.object().removePoseWatcher(col);
+        ++structure;
+        colliders[rec->slot].reset();
+        ++colliderHoles;
         for (auto& n : notices)
             if (n.a && n.b) notify(*n.a, *n.b, n.kind);
     }
@@ -650,7 +710,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         if (!rec) return;
         // Its colliders fall back to static bodies (or a body further up) at the next sync.
         for (auto& c : colliders)
-            if (c->owner == rec) {
+            if (c && c->owner == rec) {
                 c->fixtures.clear(); // they go with the body
                 c->owner = nullptr;
                 c->body = nullptr;
@@ -663,6 +723,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         }
         rb.record_ = nullptr;
         rb.force_ = glm::vec2(0.0f);
+        ++structure;
         std::erase_if(bodies, [rec](const auto& p) { return p.get() == rec; });
         ++generation;
     }
@@ -671,8 +732,11 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 PhysicsWorld2D::PhysicsWorld2D(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    for (auto& c : impl_->colliders)
+    for (auto& c : impl_->colliders) {
+        if (!c) continue;
+        c->collider->object().removePoseWatcher(*c->collider);
         c->collider->world_ = nullptr;
+    }
     for (auto& b : impl_->bodies)
         b->rb->world_ = nullptr;
 }
@@ -699,6 +763,9 @@ bool PhysicsWorld2D::isTouching(const Collider2D& a, const Collider2D& b) const 
 long long PhysicsWorld2D::stepCount() const {
     return impl_->steps;
 }
+const b2World& PhysicsWorld2D::libraryWorld() const {
+    return impl_->world;
+}
 std::size_t PhysicsWorld2D::bodyCount() const {
     return static_cast<std::size_t>(impl_->world.GetBodyCount());
 }
@@ -711,6 +778,7 @@ void PhysicsWorld2D::addBody(Rigidbody2D& body) {
     body.world_ = this;
     impl_->bodies.push_back(std::move(rec));
     ++impl_->generation;
+    ++impl_->structure;
 }
 
 void PhysicsWorld2D::removeBody(Rigidbody2D& body) {
@@ -722,9 +790,16 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
     auto rec = std::make_unique<ColliderRecord>();
     rec->collider = &collider;
     rec->id = impl_->nextId++;
+    rec->slot = impl_->colliders.size();
     collider.record_ = rec.get();
     collider.world_ = this;
     impl_->colliders.push_back(std::move(rec));
+    ++impl_->structure;
+    collider.object().addPoseWatcher(collider);
+}
+
+void PhysicsWorld2D::colliderMoved(Collider2D& collider) {
+    if (collider.record_ && !impl_->pulling) collider.record_->moved = true;
 }
 
 void PhysicsWorld2D::removeCollider(Collider2D& collider) {

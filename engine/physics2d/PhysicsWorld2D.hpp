@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class b2World;
+
 namespace tw {
 
 class Runtime;
@@ -44,6 +46,8 @@ public:
     long long stepCount() const;
     /// Bodies in the library's world (rigid bodies and the static bodies of lone colliders); for tests.
     std::size_t bodyCount() const;
+    /// The library's world itself, read-only: benchmarks rebuild it bare to compare step costs.
+    const b2World& libraryWorld() const;
 
     // Called by the components.
     void addBody(Rigidbody2D& body);
@@ -52,6 +56,8 @@ public:
     void removeCollider(Collider2D& collider);
     /// Drops a collider without any contact calls (its component is being destroyed).
     void forgetCollider(Collider2D& collider);
+    /// The collider's world pose may have changed (its object or an ancestor was moved or re-parented).
+    void colliderMoved(Collider2D& collider);
     glm::vec2 velocity(const Rigidbody2D& body) const;
     void setVelocity(Rigidbody2D& body, glm::vec2 velocity);
     float angularVelocity(const Rigidbody2D& body) const;

@@ -6,7 +6,7 @@ namespace tw {
 
 void PolygonCollider2D::describe(Fields<PolygonCollider2D>& f) {
     describeCommon(f);
-    f.field("points", &PolygonCollider2D::points);
+    f.field("points", &PolygonCollider2D::points, limit::coordinates());
 }
 
 ColliderShape2D PolygonCollider2D::shape() const {
@@ -16,6 +16,15 @@ ColliderShape2D PolygonCollider2D::shape() const {
     for (glm::vec2 p : points)
         s.points.push_back(p + offset);
     return s;
+}
+
+bool PolygonCollider2D::hasShape(const ColliderShape2D& built) const {
+    if (built.kind != ColliderShape2D::Kind::Polygon || built.center != glm::vec2(0.0f) ||
+        built.radius != 0.0f || built.points.size() != points.size())
+        return false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (built.points[i] != points[i] + offset) return false;
+    return true;
 }
 
 } // namespace tw

@@ -13,6 +13,7 @@ public:
 
     static void describe(Fields<PolygonCollider2D>& f);
     ColliderShape2D shape() const override;
+    bool hasShape(const ColliderShape2D& built) const override;
 };
 
 } // namespace tw

@@ -9,10 +9,10 @@ namespace tw {
 
 void Rigidbody2D::describe(Fields<Rigidbody2D>& f) {
     f.field("bodyType", &Rigidbody2D::bodyType)
-        .field("mass", &Rigidbody2D::mass)
-        .field("gravityScale", &Rigidbody2D::gravityScale)
-        .field("linearDrag", &Rigidbody2D::linearDrag)
-        .field("angularDrag", &Rigidbody2D::angularDrag)
+        .field("mass", &Rigidbody2D::mass, limit::positive(1e5))
+        .field("gravityScale", &Rigidbody2D::gravityScale, limit::range(-100.0, 100.0))
+        .field("linearDrag", &Rigidbody2D::linearDrag, limit::nonNegative(1000.0))
+        .field("angularDrag", &Rigidbody2D::angularDrag, limit::nonNegative(1000.0))
         .field("fixedRotation", &Rigidbody2D::fixedRotation);
 }
 

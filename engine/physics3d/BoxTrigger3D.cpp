@@ -9,7 +9,8 @@
 namespace tw {
 
 void BoxTrigger3D::describe(Fields<BoxTrigger3D>& f) {
-    f.field("size", &BoxTrigger3D::size).field("center", &BoxTrigger3D::center);
+    f.field("size", &BoxTrigger3D::size, limit::nonNegative(kObjectSizeLimit))
+        .field("center", &BoxTrigger3D::center, limit::coordinates());
 }
 
 std::unique_ptr<btCollisionShape> BoxTrigger3D::makeShape() {

@@ -82,11 +82,11 @@ CharacterMover3D::CharacterMover3D() = default;
 CharacterMover3D::~CharacterMover3D() = default;
 
 void CharacterMover3D::describe(Fields<CharacterMover3D>& f) {
-    f.field("radius", &CharacterMover3D::radius)
-        .field("height", &CharacterMover3D::height)
-        .field("center", &CharacterMover3D::center)
-        .field("slopeLimit", &CharacterMover3D::slopeLimit)
-        .field("skinWidth", &CharacterMover3D::skinWidth);
+    f.field("radius", &CharacterMover3D::radius, limit::positive(kObjectSizeLimit))
+        .field("height", &CharacterMover3D::height, limit::nonNegative(kObjectSizeLimit))
+        .field("center", &CharacterMover3D::center, limit::coordinates())
+        .field("slopeLimit", &CharacterMover3D::slopeLimit, limit::range(0.0, 90.0))
+        .field("skinWidth", &CharacterMover3D::skinWidth, limit::nonNegative(100.0));
 }
 
 float CharacterMover3D::cylinderHeight() const {

@@ -157,6 +157,8 @@ void Physics3DWorld::sync() {
 }
 
 void Physics3DWorld::fixedStep(Runtime& rt, double dt) {
+    // A world with nothing in it has nothing to step (most scenes are 2D only).
+    if (colliders_.empty() && world_->getNumCollisionObjects() == 0 && inside_.empty()) return;
     const glm::vec2 g = rt.settings().gravity;
     world_->setGravity(btVector3(g.x, g.y, 0.0f));
     sync();

@@ -10,8 +10,8 @@
 namespace tw {
 
 void Camera::describe(Fields<Camera>& f) {
-    f.field("size", &Camera::size)
-        .field("backgroundColor", &Camera::backgroundColor)
+    f.field("size", &Camera::size, limit::positive(kWorldCoordinateLimit))
+        .field("backgroundColor", &Camera::backgroundColor, limit::unit())
         .field("transparencySortMode", &Camera::transparencySortMode)
         .field("transparencySortAxis", &Camera::transparencySortAxis);
 }

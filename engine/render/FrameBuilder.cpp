@@ -1,5 +1,6 @@
 #include "engine/render/FrameBuilder.hpp"
 
+#include "engine/anim/ParticleEmitter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -44,6 +45,17 @@ void FrameBuilder::buildWorld(const Scene& scene, glm::ivec2 viewport, const Opt
     for (const auto& o : scene.objects()) {
         if (o->removalPending() || !o->activeInHierarchy()) continue;
         for (const auto& c : o->components()) {
+            if (const auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
+                if (!e->enabled() || e->particles().empty()) continue;
+                // One item per emitter: its quads share the sprite shader and its texture, so they
+                // batch with each other and with sprites of the same texture.
+                const std::uint32_t key =
+                    (static_cast<std::uint32_t>(ShaderLibrary::kSprite) << 24) | textures_.id(e->sprite);
+                const glm::vec3 at = o->transform().position();
+                items_.push_back(
+                    {e->sortingOrder, cam.sortDepth(camPose, at), key, seq++, nullptr, e, glm::mat4(1.0f)});
+                continue;
+            }
             const auto* r = dynamic_cast<const Renderer*>(c.get());
             if (!r || !r->enabled()) continue;
             std::uint32_t key = 0;
@@ -62,7 +74,7 @@ void FrameBuilder::buildWorld(const Scene& scene, glm::ivec2 viewport, const Opt
                                         ? r->poses().drawPose(o->transform(), fraction).matrix()
                                         : o->transform().worldMatrix();
             const glm::vec3 at(model[3]);
-            items_.push_back({r->drawOrder(), cam.sortDepth(camPose, at), key, seq++, r, model});
+            items_.push_back({r->drawOrder(), cam.sortDepth(camPose, at), key, seq++, r, nullptr, model});
         }
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -74,6 +86,10 @@ void FrameBuilder::buildWorld(const Scene& scene, glm::ivec2 viewport, const Opt
 
     SpriteRenderer::Quad quad;
     for (const Item& item : items_) {
+        if (item.emitter) {
+            addParticles(*item.emitter, item.batchKey & 0xFFFFFFu, list);
+            continue;
+        }
         const glm::mat4& model = item.model;
         if (item.renderer->kind() == Renderer::Kind::Sprite) {
             const auto* s = static_cast<const SpriteRenderer*>(item.renderer);
@@ -94,6 +110,25 @@ void FrameBuilder::buildWorld(const Scene& scene, glm::ivec2 viewport, const Opt
                              static_cast<std::uint32_t>(i), model, mat->color);
             }
         }
+    }
+}
+
+void FrameBuilder::addParticles(const ParticleEmitter& emitter, TextureId texture, DrawList& list) {
+    // The whole texture, half a texel inside so that its edge does not wrap round.
+    const glm::vec2 t = glm::max(glm::vec2(textures_.size(texture)), glm::vec2(1.0f));
+    const glm::vec2 lo = 0.5f / t, hi = 1.0f - 0.5f / t;
+    const std::array<glm::vec2, 4> uv{glm::vec2(lo.x, lo.y), glm::vec2(hi.x, lo.y), glm::vec2(hi.x, hi.y),
+                                      glm::vec2(lo.x, hi.y)};
+    const float z = emitter.transform().position().z;
+    for (const ParticleEmitter::Particle& p : emitter.particles()) {
+        glm::vec4 color = emitter.color;
+        if (emitter.fadeOut) color.a *= 1.0f - p.lifeFraction();
+        const float h = 0.5f * p.size;
+        const std::array<glm::vec3, 4> corners{glm::vec3(p.position.x - h, p.position.y - h, z),
+                                               glm::vec3(p.position.x + h, p.position.y - h, z),
+                                               glm::vec3(p.position.x + h, p.position.y + h, z),
+                                               glm::vec3(p.position.x - h, p.position.y + h, z)};
+        list.addQuad(ShaderLibrary::kSprite, texture, corners, uv, DrawList::pack(color));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList.hpp"
 #include "engine/render/PoseHistory.hpp"
+#include "engine/render/TextureLibrary.hpp"
 
 #include <set>
 #include <string>
@@ -11,14 +12,15 @@ namespace tw {
 
 class Camera;
 class Log;
+class ParticleEmitter;
 class Renderer;
 class Scene;
 class TextureLibrary;
 
-/// Turns a scene into the world pass of a DrawList: gathers the active sprite and mesh renderers,
-/// orders them by sorting order, then back to front by the camera's transparency sort mode, then
-/// by shader and texture so that neighbours share draw calls, and writes their quads and meshes.
-/// Pure CPU work; it never touches the GPU.
+/// Turns a scene into the world pass of a DrawList: gathers the active sprite and mesh renderers
+/// and the live particles of particle emitters, orders them by sorting order, then back to front by the
+/// camera's transparency sort mode, then by shader and texture so that neighbours share draw calls, and
+/// writes their quads and meshes. Pure CPU work; it never touches the GPU.
 class FrameBuilder {
 public:
     explicit FrameBuilder(TextureLibrary& textures, Log* log = nullptr);
@@ -42,10 +44,12 @@ private:
         float depth;
         std::uint32_t batchKey;
         std::uint32_t seq;
-        const Renderer* renderer;
+        const Renderer* renderer;       // null for an emitter's particles
+        const ParticleEmitter* emitter; // null for a renderer
         glm::mat4 model;
     };
     int shaderFor(const std::string& name);
+    void addParticles(const ParticleEmitter& emitter, TextureId texture, DrawList& list);
 
     TextureLibrary& textures_;
     Log* log_;

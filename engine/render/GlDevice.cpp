@@ -88,6 +88,8 @@ GlDevice::GlDevice(TextureLibrary& textures, bool gles) : textures_(textures), g
 }
 
 GlDevice::~GlDevice() {
+    for (void* fence : inFlight_)
+        glDeleteSync(static_cast<GLsync>(fence));
     for (auto& [key, g] : meshes_)
         release(g);
     for (auto& t : gpuTextures_)
@@ -175,6 +177,15 @@ GlDevice::GpuMesh& GlDevice::mesh(const std::shared_ptr<const Mesh>& m) {
     g.version = m->version;
     ++stats_.meshUploads;
     return g;
+}
+
+void GlDevice::pace() {
+    inFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    if (inFlight_.size() <= kFramesInFlight) return;
+    auto oldest = static_cast<GLsync>(inFlight_.front());
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{10'000'000'000});
+    glDeleteSync(oldest);
+    inFlight_.erase(inFlight_.begin());
 }
 
 void GlDevice::draw(const DrawList& list, glm::ivec2 viewport) {

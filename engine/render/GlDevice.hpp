@@ -36,6 +36,10 @@ public:
 
     /// Clears to the list's colour and draws it into the default framebuffer.
     void draw(const DrawList& list, glm::ivec2 viewport);
+    /// Holds the caller until the driver has finished all but the last few frames drawn, so that a run
+    /// without vsync cannot queue frames in the driver without bound.
+    void pace();
+    static constexpr std::size_t kFramesInFlight = 3;
     const FrameStats& stats() const { return stats_; }
 
     /// The framebuffer's pixels, rows from the top, alpha forced opaque.
@@ -66,6 +70,7 @@ private:
 
     TextureLibrary& textures_;
     bool gles_;
+    std::vector<void*> inFlight_; // GLsync fences of the frames drawn but perhaps not yet finished
     std::array<Program, 4> programs_{};
     unsigned streamVao_ = 0, streamVbo_ = 0, streamEbo_ = 0;
     std::vector<GpuTexture> gpuTextures_;

@@ -11,12 +11,12 @@ namespace tw {
 
 void SpriteRenderer::describe(Fields<SpriteRenderer>& f) {
     f.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
+        .field("color", &SpriteRenderer::color, limit::unit())
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
         .field("drawMode", &SpriteRenderer::drawMode)
-        .field("size", &SpriteRenderer::size);
+        .field("size", &SpriteRenderer::size, limit::nonNegative(kObjectSizeLimit));
 }
 
 const SpriteRenderer::Resolved& SpriteRenderer::resolve() const {

@@ -100,7 +100,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     if (!w->context_) {
         return fail("no OpenGL 3.3 core or OpenGL ES 3.0 context");
     }
-    SDL_SetWindowMinimumSize(w->window_, options.minWidth, options.minHeight);
+    if (options.minWidth > 0 && options.minHeight > 0)
+        SDL_SetWindowMinimumSize(w->window_, options.minWidth, options.minHeight);
     if (!options.icon.empty())
         if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
             SDL_SetWindowIcon(w->window_, icon);

@@ -19,7 +19,7 @@ struct WindowOptions {
     bool gles = false;
     /// The window's icon (a PNG); none when empty or unreadable.
     std::string icon;
-    /// The window cannot be made smaller than this (screen coordinates); 0 sets no limit.
+    /// The window cannot be made smaller than this (screen coordinates; 0 = no limit).
     int minWidth = 0;
     int minHeight = 0;
 };

@@ -8,13 +8,16 @@
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -28,6 +31,10 @@ namespace fs = std::filesystem;
 // The table layout this build writes; a file of a newer layout is left alone. kSetLayout must match.
 constexpr int kLayoutVersion = 1;
 constexpr const char* kSetLayout = "PRAGMA user_version = 1";
+
+// A log this many pages long asks for a checkpoint (SQLite's own automatic one would run on the
+// writing thread, flushing the disk inside a frame).
+constexpr int kCheckpointPages = 1000;
 
 // How long one statement waits for another process's lock before giving up.
 constexpr int kBusyTimeoutMs = 5000;
@@ -45,6 +52,18 @@ constexpr const char* kSelectAll = "SELECT key, value FROM save_int";
 class UnusableFile : public std::runtime_error {
 public:
     explicit UnusableFile(const std::string& problem) : std::runtime_error(problem) {}
+};
+
+/// The file was written by a newer version of the game: it is left alone.
+class NewerFile : public std::runtime_error {
+public:
+    explicit NewerFile(const std::string& problem) : std::runtime_error(problem) {}
+};
+
+/// The user may read the file but not write it.
+class ReadOnlyFile : public std::runtime_error {
+public:
+    ReadOnlyFile() : std::runtime_error("it is read-only") {}
 };
 
 struct StatementDeleter {
@@ -136,6 +155,7 @@ struct SaveStore::Database {
     fs::path file;
     sqlite3* handle = nullptr;
     Statement upsert;
+    std::function<void()> logIsLong; // asked for a checkpoint once the log reaches kCheckpointPages
 
     Database() = default;
     Database(const Database&) = delete;
@@ -158,7 +178,7 @@ struct SaveStore::Database {
         // Until the file proves usable, closing must not checkpoint its log into it: a bad file and its
         // companions move aside as they were found.
         sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (sqlite3_db_readonly(db->handle, "main") == 1) throw UnusableFile("it is read-only");
+        if (sqlite3_db_readonly(db->handle, "main") == 1) throw ReadOnlyFile();
 
         // Everything up to the journal switch only reads, so a file found unusable moves aside unchanged
         // (short of SQLite's own recovery of a hot rollback journal). One read transaction, so that another
@@ -182,13 +202,38 @@ struct SaveStore::Database {
         if (rc != SQLITE_DONE) db->fail(rc, "cannot set its journal mode");
         if (mode != std::vector<std::string>{"wal"})
             throw SaveStoreError("save file " + quoted(path) + ": cannot switch it to write-ahead logging");
-        // FULL syncs the log on every commit: a returned write survives a power loss too, not only a kill.
-        db->run("PRAGMA synchronous = FULL", "cannot set its sync mode");
+        // NORMAL appends each commit to the log without flushing the disk: a returned write survives a
+        // kill of the process; the flush that guards against power loss comes with each checkpoint.
+        db->run("PRAGMA synchronous = NORMAL", "cannot set its sync mode");
+        // Checkpoints run on their own thread instead of inside a write.
+        sqlite3_wal_hook(db->handle, &Database::walCommitted, db.get());
 
         if (!loaded) loaded = db->createTable();
         values = std::move(*loaded);
         sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return db;
+    }
+
+    /// Reads every value of a file this user may not write, changing nothing in it.
+    static Values readOnly(const fs::path& path) {
+        Database db;
+        db.file = path;
+        const int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK) db.fail(rc, "cannot open it");
+        sqlite3_extended_result_codes(db.handle, 1);
+        sqlite3_busy_timeout(db.handle, kBusyTimeoutMs);
+        sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return db
+            .inTransaction("BEGIN",
+                           [&] {
+                               const std::vector<std::string> check =
+                                   db.run("PRAGMA quick_check", "cannot read it");
+                               if (check.size() != 1 || check.front() != "ok")
+                                   throw UnusableFile("it failed its quick check: " +
+                                                      (check.empty() ? "no result" : check.front()));
+                               return db.readExisting(false);
+                           })
+            .value_or(Values());
     }
 
     /// One upsert in its own transaction, committed when this returns.
@@ -210,6 +255,12 @@ struct SaveStore::Database {
     }
 
 private:
+    static int walCommitted(void* self, sqlite3*, const char*, int pages) {
+        auto* db = static_cast<Database*>(self);
+        if (pages >= kCheckpointPages && db->logIsLong) db->logIsLong();
+        return SQLITE_OK;
+    }
+
     [[noreturn]] void fail(int rc, const std::string& what) const {
         std::string message = what + ": " + oneLine(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         if (meansUnusableFile(rc)) throw UnusableFile(message);
@@ -247,7 +298,7 @@ private:
     // The values of a file that already holds the save table, or nothing for an empty database.
     // Called inside a transaction. Refuses a database that holds something else, a newer layout, or a table
     // the store cannot write.
-    std::optional<Values> readExisting() {
+    std::optional<Values> readExisting(bool forWriting = true) {
         if (run("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'save_int'", "cannot read it")
                 .empty()) {
             if (!run("SELECT 1 FROM sqlite_schema LIMIT 1", "cannot read it").empty())
@@ -257,9 +308,9 @@ private:
         const std::vector<std::string> version = run("PRAGMA user_version", "cannot read it");
         const int layout = version.empty() ? 0 : std::atoi(version.front().c_str());
         if (layout > kLayoutVersion)
-            throw UnusableFile("it uses save layout " + std::to_string(layout) +
-                               ", newer than this build reads (" + std::to_string(kLayoutVersion) + ")");
-        if (!upsert) {
+            throw NewerFile("it uses save layout " + std::to_string(layout) +
+                            ", newer than this build reads (" + std::to_string(kLayoutVersion) + ")");
+        if (forWriting && !upsert) {
             sqlite3_stmt* raw = nullptr;
             const int rc = sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
             upsert.reset(raw);
@@ -319,10 +370,75 @@ private:
     }
 };
 
-SaveStore::SaveStore(fs::path path, std::unique_ptr<Database> db, Values values)
-    : path_(std::move(path)), db_(std::move(db)), values_(std::move(values)) {}
+/// Copies the log into the database on its own thread and connection, so that the disk flush it ends
+/// with never holds up the game. Passive checkpoints never block a writer.
+class SaveStore::Checkpointer {
+public:
+    explicit Checkpointer(fs::path file) : file_(std::move(file)), thread_([this] { run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
 
-SaveStore::~SaveStore() = default;
+    void request() {
+        {
+            std::lock_guard lock(mutex_);
+            if (requested_) return;
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            // Only the store's own connection checkpoints as it closes.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stop_; });
+            if (stop_) break; // closing the store checkpoints what is left
+            requested_ = false;
+            lock.unlock();
+            // A failure leaves the log as it was: the next checkpoint, or the close, copies it.
+            if (db) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close_v2(db);
+    }
+
+    fs::path file_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stop_ = false;
+    std::thread thread_; // last: starts once everything above is ready
+};
+
+SaveStore::SaveStore(fs::path path, std::unique_ptr<Database> db, Values values)
+    : path_(std::move(path)), db_(std::move(db)), values_(std::move(values)) {
+    if (db_) db_->logIsLong = [this] { checkpoint(); };
+}
+
+SaveStore::~SaveStore() {
+    checkpointer_.reset();
+    if (db_) db_->logIsLong = nullptr;
+}
+
+void SaveStore::checkpoint() {
+    if (!db_) return;
+    if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_);
+    checkpointer_->request();
+}
 
 std::unique_ptr<SaveStore> SaveStore::openFile(const fs::path& path, std::string* notice) {
     if (notice) notice->clear();
@@ -336,9 +452,30 @@ std::unique_ptr<SaveStore> SaveStore::openFile(const fs::path& path, std::string
     if (ec) throw SaveStoreError("save file " + quoted(file) + ": cannot create its folder: " + ec.message());
 
     Values values;
+    // A file this build must not change gives an in-memory store: the game plays, the file stays as it is.
+    auto unchanged = [&](Values kept, const std::string& why) {
+        if (notice)
+            *notice =
+                "save file " + quoted(file) + " " + why + "; progress made in this run will not be kept";
+        return std::unique_ptr<SaveStore>(new SaveStore(fs::path(), nullptr, std::move(kept)));
+    };
     try {
         auto db = Database::open(file, values);
         return std::unique_ptr<SaveStore>(new SaveStore(file, std::move(db), std::move(values)));
+    } catch (const NewerFile& newer) {
+        return unchanged(Values(), "was written by a newer version of the game (" +
+                                       std::string(newer.what()) +
+                                       "); left it untouched and started with no saved progress");
+    } catch (const ReadOnlyFile&) {
+        try {
+            return unchanged(Database::readOnly(file), "is read-only; playing with its saved values");
+        } catch (const NewerFile& newer) {
+            return unchanged(Values(), "is read-only and was written by a newer version of the game (" +
+                                           std::string(newer.what()) + "); started with no saved progress");
+        } catch (const std::exception& bad) {
+            return unchanged(Values(), "is read-only and could not be read (" + std::string(bad.what()) +
+                                           "); left it untouched and started with no saved progress");
+        }
     } catch (const UnusableFile& bad) {
         // The connection is closed by now, so the file can move.
         const fs::path moved = moveAside(file, bad.what());

@@ -20,7 +20,8 @@ public:
     virtual AppInstance* defaultInstance() = 0;
 };
 
-/// The built-in stand-in: completes on a worker thread with a configured status.
+/// The built-in stand-in: completes with a configured status on one worker thread, started with the
+/// first check and reused by every later one (each menu visit asks again).
 class BuiltinAppServices : public AppServices {
 public:
     explicit BuiltinAppServices(int status = 0);
@@ -29,6 +30,8 @@ public:
     AppInstance* defaultInstance() override { return &instance_; }
     /// Waits for running checks to complete (tests, shutdown).
     void wait();
+    /// Worker threads started so far (at most one).
+    int threadsStarted() const;
 
 private:
     struct Worker;

@@ -8,17 +8,22 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
 namespace tw {
 
-UrlOpener::UrlOpener(Runtime& runtime, std::string program, bool launch)
-    : runtime_(runtime), program_(std::move(program)), launch_(launch) {}
+UrlOpener::UrlOpener(Runtime& runtime, std::string program, bool launch, std::chrono::milliseconds exitWait)
+    : runtime_(runtime), program_(std::move(program)), launch_(launch), exitWait_(exitWait) {}
 
 UrlOpener::~UrlOpener() {
-    for (int pid : children_)
-        waitpid(pid, nullptr, 0);
+    const auto deadline = std::chrono::steady_clock::now() + exitWait_;
+    reap();
+    while (!children_.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reap();
+    }
 }
 
 bool UrlOpener::allowed(std::string_view url) {

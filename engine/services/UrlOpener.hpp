@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,10 @@ class Runtime;
 class UrlOpener {
 public:
     /// `program` is looked up on PATH ("xdg-open" on desktops). With `launch` false (headless runs)
-    /// attempts are only recorded.
-    UrlOpener(Runtime& runtime, std::string program = "xdg-open", bool launch = true);
+    /// attempts are only recorded. On destruction, openers still running get up to `exitWait` in all to
+    /// finish; one that takes longer is left running on its own rather than holding up the game's exit.
+    UrlOpener(Runtime& runtime, std::string program = "xdg-open", bool launch = true,
+              std::chrono::milliseconds exitWait = std::chrono::seconds(2));
     ~UrlOpener();
 
     /// True when the address was accepted (and, when launching, the opener started).
@@ -33,6 +36,7 @@ private:
     Runtime& runtime_;
     std::string program_;
     bool launch_;
+    std::chrono::milliseconds exitWait_;
     std::vector<int> children_;
 };
 

@@ -7,8 +7,8 @@
 namespace tw {
 
 void Canvas::describe(Fields<Canvas>& f) {
-    f.field("referenceResolution", &Canvas::referenceResolution)
-        .field("safeAreaMargins", &Canvas::safeAreaMargins)
+    f.field("referenceResolution", &Canvas::referenceResolution, limit::positive(kWorldCoordinateLimit))
+        .field("safeAreaMargins", &Canvas::safeAreaMargins, limit::nonNegative(kWorldCoordinateLimit))
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 

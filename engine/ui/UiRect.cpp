@@ -10,8 +10,8 @@ void UiRect::describe(Fields<UiRect>& f) {
     f.field("anchorMin", &UiRect::anchorMin)
         .field("anchorMax", &UiRect::anchorMax)
         .field("pivot", &UiRect::pivot)
-        .field("offset", &UiRect::offset)
-        .field("size", &UiRect::size);
+        .field("offset", &UiRect::offset, limit::coordinates())
+        .field("size", &UiRect::size, limit::range(-kWorldCoordinateLimit, kWorldCoordinateLimit));
 }
 
 Rect UiRect::place(const Rect& parent) const {

@@ -10,14 +10,12 @@
 
 namespace tw {
 
-void forstar::onFrame() {
-    star1 = saveStore(runtime()).getInt(savekeys::star);
-}
-
 void forstar::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
     // No sound and no redraw of the star bar: the next checkpoint or star award shows it.
-    star1 = star1 + 1;
+    // Counted from the stored value at the moment of pickup (the pickup keeps no copy from frame to
+    // frame): another star taken in the same step, or a stomp reward written just before, is not lost.
+    star1 = saveStore(runtime()).getInt(savekeys::star) + 1;
     saveStore(runtime()).setInt(savekeys::star, star1);
     runtime().removeObject(object());
 }

@@ -11,11 +11,11 @@ namespace tw {
 class forstar : public Component {
 public:
     static void describe(Fields<forstar>&) {}
-    void onFrame() override;
     void onTriggerEnter(Collider2D& other) override;
 
 private:
-    std::int32_t star1 = 0; // copy of "star", refreshed every frame
+    // "star" as the pickup counted it, read from the store when the ball takes it (no frame call needed).
+    std::int32_t star1 = 0;
 };
 
 } // namespace tw

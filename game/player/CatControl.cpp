@@ -96,6 +96,21 @@ int CatControl::selectedSlot() const {
     return 0;
 }
 
+int CatControl::slotForSelection(int code) {
+    switch (code) {
+    case 1:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    case 2:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 void CatControl::showSkin(int slot) {
     if (slot == 0) return; // no match: the scene's own visibility stays
     const std::array<const Ref<SceneObject>*, 8> order{&player1, &changingline1, &player2, &changingline2,

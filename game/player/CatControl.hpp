@@ -61,6 +61,9 @@ public:
     void onStart() override;
     void onFixedStep() override;
 
+    /// The skin slot (1..4) that a "selection" code stands for, or 0 for no code.
+    static int slotForSelection(int code);
+
 private:
     /// The skin slot that "selection" picks (1..4), or 0; the key is read afresh for each test.
     int selectedSlot() const;

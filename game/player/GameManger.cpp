@@ -15,6 +15,7 @@
 #include "game/player/SaveKeys.hpp"
 #include "game/player/UIManager1.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace tw {
@@ -200,12 +201,28 @@ void GameManger::levelcomplete() {
     if (!psoure) return;
     psoure->playOneShot(complete);
     SaveStore& save = saveStore(runtime());
+    const std::int32_t won = save.getInt(savekeys::star);
     save.setInt(levelnumber, 1);
     save.setInt(savekeys::counterc1, 0);
     save.setInt(savekeys::counterc2, 0);
     save.setInt(savekeys::checkpointvalue, 0);
     save.setInt(savekeys::star, 0);
     start(DelaySomething10());
+    start(StarCountUp(won));
+}
+
+Sequence GameManger::StarCountUp(std::int32_t stars) {
+    if (!starfill) co_return;
+    starfill->setFillAmount(0.0f);
+    // Past sixteen the bar is full; the ticks share at most 0.75 s, before the fade covers the bar.
+    const std::int32_t ticks = std::clamp<std::int32_t>(stars, 0, 16);
+    if (ticks == 0) co_return;
+    const double tick = std::min(0.08, 0.75 / ticks);
+    for (std::int32_t k = 1; k <= ticks; ++k) {
+        co_await wait(tick);
+        if (!starfill) co_return;
+        starfill->setFillAmount(static_cast<float>(k) * 0.0666f);
+    }
 }
 
 Sequence GameManger::DelaySomething10() {

@@ -5,6 +5,7 @@
 #include "engine/core/FieldsFwd.hpp"
 #include "engine/core/Ref.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ public:
     Sequence DelaySomething3();
     Sequence DelaySomething4();
     Sequence DelaySomething10();
+    /// The finish's star count: the bar fills from empty up to the `stars` the level was won with,
+    /// one star at a time, within the first second of the completion (the keys are not touched).
+    Sequence StarCountUp(std::int32_t stars);
 
     /// The scene that completing `levelnumber` loads, or "" when the table has no row for it.
     static std::string nextSceneAfter(std::string_view levelnumber);

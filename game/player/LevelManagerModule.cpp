@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "game/player/GameManger.hpp"
+#include "game/player/LivesBallIcon.hpp"
 #include "game/player/UIManager1.hpp"
 
 namespace tw {
@@ -9,6 +10,7 @@ namespace tw {
 void registerLevelManager(Runtime& runtime) {
     runtime.registry().add<GameManger>("GameManger");
     runtime.registry().add<UIManager1>("UIManager1");
+    runtime.registry().add<LivesBallIcon>("LivesBallIcon");
 }
 
 } // namespace tw

@@ -22,11 +22,15 @@ void dodestroyonload::onStart() {
     Runtime& rt = runtime();
     Survivor* survivor = rt.service<Survivor>();
     if (!survivor) survivor = &rt.provide(std::make_unique<Survivor>());
-    rt.keepAcrossLoads(object());
-    if (!survivor->object)
-        survivor->object = &object();
-    else
+    if (survivor->object) {
         rt.removeObject(object());
+        return;
+    }
+    // Only this object survives, not whatever it was placed under: the engine keeps whole root
+    // trees, so the survivor becomes a root of its own (where it stands in the world).
+    if (object().parent()) object().setParent(nullptr);
+    rt.keepAcrossLoads(object());
+    survivor->object = &object();
 }
 
 } // namespace tw

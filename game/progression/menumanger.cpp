@@ -74,6 +74,13 @@ bool menumanger::lock(int k) {
 void menumanger::onStart() {
     Runtime& rt = runtime();
     SaveStore& save = saveStore(rt);
+    // Back from a level, this scene's own music copy removes itself in its first frame because the
+    // run's surviving one exists; the level buttons play the survivor instead of nothing.
+    for (const auto& o : rt.scene().objects())
+        if (o->compareTag("gpmusic") && rt.keptAcrossLoads(*o)) {
+            gameplaymusic = o.get();
+            break;
+        }
     if (AdService* ad = ads()) ad->hideAllBanners();
     // Entering the menu starts a new run.
     save.setInt(savekeys::counterc1, 0);

@@ -94,7 +94,13 @@ TEST(CommandLine, HelpVersionAndSceneList) {
     EXPECT_EQ(run("-v").out, v.out);
     Result l = run("--list-scenes");
     EXPECT_EQ(l.code, 0);
-    EXPECT_NE(l.out.find(" demo\n"), std::string::npos);
+    // The game's scenes, then the helpers under their own heading; every scene keeps its build index.
+    EXPECT_EQ(l.out.rfind("0 menutesting\n", 0), 0u) << l.out;
+    const auto heading = l.out.find("# helper scenes");
+    ASSERT_NE(heading, std::string::npos) << l.out;
+    EXPECT_GT(l.out.find("\n1 demo\n"), heading);
+    EXPECT_GT(l.out.find("\n4 terrain_demo\n"), heading);
+    EXPECT_LT(l.out.find("\n6 ilevel1\n"), heading);
 }
 
 TEST(CommandLine, SetSaveIsKeptAcrossRunsAndPrintedAsJson) {
@@ -170,6 +176,53 @@ TEST(CommandLine, TraceLinesStartWithFrameTimeAndEvent) {
     for (auto& e : events)
         poses += e["ev"] == "pose";
     EXPECT_GT(poses, 20) << "one pose per fixed step for the object tagged p";
+}
+
+// A designer's view of what happened: objects with a content id shown and hidden (only when asked for),
+// and removals that carry the id beside the name.
+TEST(CommandLine, VisibilityEventsAreOptInAndRemovalsCarryTheContentId) {
+    TempDir tmp;
+    auto events = [&](const std::string& extra) {
+        // A fresh save each time: the first run's checkpoint would change the second.
+        const std::string run_ = extra.empty() ? "plain" : "shown";
+        const auto trace = tmp.path / (run_ + ".jsonl");
+        Result r = run("--headless --scene ilevel1 --frames 150 --input " TW_CONTENT_DIR
+                       "/replays/ilevel1.input.json --save-db " +
+                       (tmp.path / (run_ + ".db")).string() + " --trace " + trace.string() + " " + extra);
+        EXPECT_EQ(r.code, 0) << r.out;
+        std::vector<nlohmann::json> out;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(nlohmann::json::parse(line));
+        return out;
+    };
+    auto count = [](const std::vector<nlohmann::json>& es, const char* ev) {
+        return std::count_if(es.begin(), es.end(), [&](const nlohmann::json& e) { return e["ev"] == ev; });
+    };
+
+    const auto plain = events("");
+    EXPECT_EQ(count(plain, "visibility"), 0) << "off by default";
+    ASSERT_GT(count(plain, "remove"), 0);
+    for (const auto& e : plain)
+        if (e["ev"] == "remove" && e["object"] == "SmallStar") {
+            EXPECT_EQ(e["id"].get<std::string>().rfind("star", 0), 0u) << e.dump();
+        }
+
+    const auto shown = events("--trace-visibility");
+    ASSERT_GT(count(shown, "visibility"), 0);
+    bool flagFrame = false;
+    for (const auto& e : shown)
+        if (e["ev"] == "visibility") {
+            EXPECT_FALSE(e["id"].get<std::string>().empty()) << e.dump();
+            EXPECT_TRUE(e["shown"].is_boolean()) << e.dump();
+            flagFrame |= e["id"] == "finish/o2" && e["shown"] == true;
+        }
+    EXPECT_TRUE(flagFrame) << "the finish flag's frames take turns, under their nested ids";
+    EXPECT_EQ(count(shown, "remove"), count(plain, "remove")) << "the run itself is the same";
+
+    const Result bad = run("--headless --scene ilevel1 --frames 1 --trace-visibility");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.out.find("--trace-visibility needs --trace FILE"), std::string::npos) << bad.out;
 }
 
 } // namespace

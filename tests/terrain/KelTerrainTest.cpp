@@ -234,6 +234,62 @@ TEST_F(TerrainFixture, SmoothingDepths) {
     EXPECT_EQ(t.mesh()->submeshes[0].size(), 6u);
 }
 
+// A doubled control point smooths into a pinch: the same point twice in the smoothed ring, far
+// apart in order, with a small loop between. The fill still covers the loop and the rest.
+TEST_F(TerrainFixture, ADoubledControlPointStillFillsCompletely) {
+    auto& t = terrain({{0, 0}, {4, 0}, {6, 0}, {6, 0}, {6, 3}, {0, 3}}, test::collection(), 0, true);
+    const auto& r = t.SmothedVertices;
+    std::size_t first = r.size(), second = r.size();
+    for (std::size_t i = 0; i < r.size() && second == r.size(); ++i)
+        for (std::size_t j = i + 1; j < r.size(); ++j)
+            if (r[i] == r[j]) {
+                first = i;
+                second = j;
+                break;
+            }
+    ASSERT_LT(second, r.size());
+    ASSERT_GT(second - first, 2u);                        // far apart in the ring, not a plain doubled point
+    auto areaOf = [&](std::size_t from, std::size_t to) { // the ring r[from] .. r[to - 1]
+        double s = 0;
+        for (std::size_t p = to - 1, q = from; q < to; p = q++)
+            s += double(r[p].x) * r[q].y - double(r[q].x) * r[p].y;
+        return std::abs(s) / 2;
+    };
+    std::vector<glm::vec2> rest(r.begin(), r.begin() + std::ptrdiff_t(first));
+    rest.insert(rest.end(), r.begin() + std::ptrdiff_t(second), r.end());
+    double restArea = 0;
+    for (std::size_t p = rest.size() - 1, q = 0; q < rest.size(); p = q++)
+        restArea += double(rest[p].x) * rest[q].y - double(rest[q].x) * rest[p].y;
+    const double expected = areaOf(first, second) + std::abs(restArea) / 2;
+
+    const Mesh& m = meshOf(t);
+    const auto& tris = m.submeshes[0];
+    EXPECT_EQ(tris.size(), 3 * (r.size() - 4)); // a loop and the rest, each of its points less two
+    double covered = 0;
+    for (std::size_t k = 0; k < tris.size(); k += 3) {
+        const glm::dvec3 a = m.vertices[tris[k]], b = m.vertices[tris[k + 1]], c = m.vertices[tris[k + 2]];
+        const double signed2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        EXPECT_LT(signed2, 0.0); // clockwise, like every fill triangle
+        covered -= signed2 / 2;
+    }
+    EXPECT_NEAR(covered, expected, 1e-4 * expected);
+}
+
+// A small square far from the origin: counter-clockwise, so it is filled and its top strip lies
+// along its top edge.
+TEST_F(TerrainFixture, ASquareFarOutKeepsItsOrientation) {
+    std::vector<glm::vec2> ring = test::square(4);
+    for (auto& p : ring)
+        p += glm::vec2(4096.0f);
+    auto& t = terrain(ring);
+    const Mesh& m = meshOf(t);
+    EXPECT_EQ(m.submeshes[0].size(), 6u);
+    ASSERT_EQ(m.subMeshCount(), 2u);
+    ASSERT_GT(m.vertices.size(), 4u);
+    for (std::size_t i = 4; i < m.vertices.size(); ++i) // the strip lies around y = 4100
+        EXPECT_GT(m.vertices[i].y, 4099.0f);
+}
+
 TEST(KelTerrainGeometry, NormalsProjectionsAndTextureScales) {
     EXPECT_EQ(KelTerrain::GetNormal({-4, 0, 0}, true), glm::vec3(0, 1, 0));
     EXPECT_EQ(KelTerrain::GetNormal({-4, 0, 0}, false), glm::vec3(0, -1, 0));

@@ -2,6 +2,7 @@
 #include "RingShapes.hpp"
 
 #include "terrain/KelTriangulator.hpp"
+#include "terrain/RingParts.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST(KelTriangulator, MatchesTheLiteralAlgorithmBitForBit) {
             for (int i = 0; i < n; ++i)
                 pts.emplace_back(float(grid(rng)), float(grid(rng)), 0.0f);
             break;
-        default: // coordinates too large for the box tree's exact test
+        default: // coordinates too large for the blocker index's exact box test
             pts = test::starRing(rng, n);
             for (auto& p : pts)
                 p *= 1e20f;
@@ -211,4 +212,191 @@ TEST(KelTriangulator, MatchesTheLiteralAlgorithmBitForBit) {
         ASSERT_EQ(fast, ref) << "round " << round;
         ASSERT_EQ(fastClockwise, refClockwise);
     }
+}
+
+namespace {
+
+std::vector<glm::vec3> offsetBy(std::vector<glm::vec3> pts, glm::vec2 offset) {
+    for (auto& p : pts)
+        p += glm::vec3(offset, 0.0f);
+    return pts;
+}
+
+// A regular star of `n` corners alternating between radius 1 and 0.5.
+std::vector<glm::vec3> regularStar(int n) {
+    std::vector<glm::vec3> pts;
+    for (int k = 0; k < n; ++k) {
+        const double a = 6.283185307179586 * k / n, r = k % 2 ? 0.5 : 1.0;
+        pts.emplace_back(float(r * std::cos(a)), float(r * std::sin(a)), 0.0f);
+    }
+    return pts;
+}
+
+// The triangles are complete: n - 2 of them (n counted without repeats), all clockwise, in range
+// and together covering `area`.
+void expectCovered(const std::vector<glm::vec3>& pts, const std::vector<std::int32_t>& tris,
+                   std::size_t triangles, double area) {
+    ASSERT_EQ(tris.size(), 3 * triangles);
+    double covered = 0;
+    for (std::size_t t = 0; t < tris.size(); t += 3) {
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(tris[t + k] >= 0 && tris[t + k] < std::int32_t(pts.size()));
+        const double a = signedArea(pts, tris[t], tris[t + 1], tris[t + 2]);
+        EXPECT_LT(a, 0.0);
+        covered -= a;
+    }
+    EXPECT_NEAR(covered, area, 1e-6 * area + 1e-9);
+}
+
+} // namespace
+
+// Far from the origin the float shoelace sum loses the area (a unit square at (4096, 4096) sums
+// to 0); the orientation must still come out right, and the triangles with it.
+TEST(KelTriangulator, OrientationIsRightFarFromTheOrigin) {
+    const auto unit = ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    auto unitCw = unit;
+    std::reverse(unitCw.begin(), unitCw.end());
+    int floatWrong = 0;
+    for (int offset = 100; offset <= 20000; ++offset) {
+        const auto ccw = offsetBy(unit, glm::vec2(float(offset)));
+        const auto cw = offsetBy(unitCw, glm::vec2(float(offset)));
+        floatWrong += !(test::floatShoelaceArea(ccw) > 0);
+        bool clockwise = false;
+        ASSERT_THAT(KelTriangulator::Triangulate(ccw, clockwise), ElementsAre(3, 2, 1, 1, 0, 3)) << offset;
+        ASSERT_TRUE(clockwise) << offset;
+        ASSERT_THAT(KelTriangulator::Triangulate(cw, clockwise), ElementsAre(0, 1, 2, 2, 3, 0)) << offset;
+        ASSERT_FALSE(clockwise) << offset;
+        ASSERT_EQ(KelTriangulator::Area(ccw), 1.0f);
+        ASSERT_EQ(KelTriangulator::Area(cw), -1.0f);
+    }
+    EXPECT_GT(floatWrong, 10000); // the cases above are the ones that used to fail
+
+    struct Case {
+        std::vector<glm::vec3> pts;
+        glm::vec2 offset;
+        double area;
+    };
+    for (const Case& c : {Case{regularStar(100), {10000, 10000}, 0.0},
+                          Case{ring({{0, 0}, {200, 0}, {200, 1}, {0, 1}}), {100000, 100000}, 200.0}}) {
+        const auto pts = offsetBy(c.pts, c.offset);
+        const double area = c.area > 0 ? c.area : ringArea(offsetBy(pts, -glm::vec2(pts[0])));
+        bool clockwise = false;
+        auto tris = KelTriangulator::Triangulate(pts, clockwise);
+        EXPECT_TRUE(clockwise);
+        expectCovered(pts, tris, pts.size() - 2, area);
+    }
+    // Exactly zero area is not counter-clockwise, however far out.
+    bool clockwise = true;
+    EXPECT_TRUE(KelTriangulator::Triangulate(ring({{1e6f, 1e6f}, {1e6f + 1, 1e6f + 1}, {1e6f + 2, 1e6f + 2}}),
+                                             clockwise)
+                    .empty());
+    EXPECT_FALSE(clockwise);
+    // The smallest areas keep their sign.
+    EXPECT_GT(KelTriangulator::Area(ring({{0, 0}, {1e-30f, 0}, {0, 1e-30f}})), 0.0f);
+    EXPECT_LT(KelTriangulator::Area(ring({{0, 0}, {0, 1e-30f}, {1e-30f, 0}})), 0.0f);
+}
+
+// A doubled corner, a corner doubled across the seam and a ring that touches itself at one point
+// are all filled completely, with indices into the ring as given.
+TEST(KelTriangulator, RepeatedPointsAreFilledCompletely) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> pts;
+        std::size_t triangles;
+        double area;
+    };
+    std::vector<glm::vec3> star = regularStar(20), starDoubled = star;
+    starDoubled.insert(starDoubled.begin() + 7, starDoubled[7]);
+    const double starArea = ringArea(star);
+    const std::vector<Case> cases{
+        {"doubled corner", ring({{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}), 2, 1.0},
+        {"first point again at the end", ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), 2, 1.0},
+        {"tripled corner", ring({{0, 0}, {1, 0}, {1, 1}, {1, 1}, {1, 1}, {0, 1}}), 2, 1.0},
+        {"a spike out and back", ring({{0, 0}, {1, 0}, {3, -1}, {1, 0}, {1, 1}, {0, 1}}), 2, 1.0},
+        {"two squares touching at a corner",
+         ring({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}), 4, 2.0},
+        {"a loop hanging off a corner, wound the other way",
+         ring({{0, 0}, {2, 0}, {3, -1}, {3, 0}, {2, 0}, {2, 2}, {0, 2}}), 3, 4.5},
+        {"star with one corner doubled", starDoubled, 18, starArea},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool clockwise = false;
+        auto tris = KelTriangulator::Triangulate(c.pts, clockwise);
+        EXPECT_TRUE(clockwise);
+        expectCovered(c.pts, tris, c.triangles, c.area);
+        bool refClockwise = false;
+        EXPECT_EQ(tris, test::referenceTriangulate(c.pts, refClockwise));
+
+        // Given the other way round: the same cover, through the reversed indices.
+        auto reversed = c.pts;
+        std::reverse(reversed.begin(), reversed.end());
+        tris = KelTriangulator::Triangulate(reversed, clockwise);
+        EXPECT_FALSE(clockwise);
+        expectCovered(reversed, tris, c.triangles, c.area);
+    }
+    // The doubled corner adds nothing of its own: the square's triangles, the later copy unused.
+    bool clockwise = false;
+    EXPECT_THAT(KelTriangulator::Triangulate(ring({{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}), clockwise),
+                ElementsAre(4, 3, 1, 1, 0, 4));
+}
+
+// Wherever the float shoelace sum already had the right sign and no point repeats, the output is
+// exactly what it was: the ring kept whole and oriented the same way.
+TEST(KelTriangulator, UnchangedWhereTheFloatOrientationWasRight) {
+    std::mt19937 rng(18);
+    std::uniform_int_distribution<int> count(3, 200), kind(0, 3), grid(-8, 8);
+    std::uniform_real_distribution<float> coord(-20.0f, 20.0f), turns(0.5f, 4.0f), phase(0.0f, 6.28f);
+    std::uniform_real_distribution<float> exponent(0.0f, 17.0f), scale(-3.0f, 1.0f);
+    int compared = 0, floatWrong = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int n = count(rng);
+        std::vector<glm::vec3> pts;
+        switch (kind(rng)) {
+        case 0:
+            pts = test::starRing(rng, n);
+            break;
+        case 1:
+            pts = test::spiralRing(n, turns(rng), phase(rng));
+            break;
+        case 2: // mostly self-intersecting
+            for (int i = 0; i < n; ++i)
+                pts.emplace_back(coord(rng), coord(rng), 0.0f);
+            break;
+        default:
+            for (int i = 0; i < n; ++i)
+                pts.emplace_back(float(grid(rng)), float(grid(rng)), 0.0f);
+            break;
+        }
+        // Small rings far from the origin, where the float sum goes wrong now and then.
+        const float size = std::pow(10.0f, scale(rng)), far = std::pow(2.0f, exponent(rng));
+        for (auto& p : pts)
+            p = glm::vec3(p.x * size + far, p.y * size - far, 0.0f);
+        if (round % 2) std::reverse(pts.begin(), pts.end());
+        const ring_parts::Parts parts = ring_parts::split(pts);
+        if (parts.ends.size() != 1 || parts.indices.size() != pts.size()) continue; // a point repeats
+
+        // The true sign, in double relative to the first point; rings too flat to tell are left out.
+        double sum = 0, magnitude = 0;
+        for (std::size_t p = pts.size() - 1, q = 0; q < pts.size(); p = q++) {
+            const glm::dvec2 a = glm::dvec2(pts[p]) - glm::dvec2(pts[0]),
+                             b = glm::dvec2(pts[q]) - glm::dvec2(pts[0]);
+            sum += a.x * b.y - b.x * a.y;
+            magnitude += std::abs(a.x * b.y) + std::abs(b.x * a.y);
+        }
+        if (std::abs(sum) <= 1e-12 * magnitude) continue;
+        const bool trueCcw = sum > 0;
+        bool oldClockwise = false, clockwise = false;
+        const auto old = test::floatOrientedTriangulate(pts, oldClockwise);
+        const auto now = KelTriangulator::Triangulate(pts, clockwise);
+        ASSERT_EQ(clockwise, trueCcw) << "round " << round;
+        if (oldClockwise != trueCcw) {
+            ++floatWrong;
+            continue;
+        }
+        ++compared;
+        ASSERT_EQ(now, old) << "round " << round;
+    }
+    EXPECT_GT(compared, 1500);
+    EXPECT_GT(floatWrong, 20);
 }

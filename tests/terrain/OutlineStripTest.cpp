@@ -158,9 +158,23 @@ TEST_F(TerrainFixture, ShortRunsAreDroppedAndShortGapsBridged) {
     EXPECT_EQ(sectionsAt(stripOf(dropped), 3.0f), 0u);
     EXPECT_EQ(sectionsAt(stripOf(dropped), 6.0f), stripOf(dropped).sections());
 
-    // The same short top edge as the ring's last edge: nothing follows it, so it stays.
+    // The same short top edge as the ring's last edge is dropped just the same.
     auto& last = terrain({{0, 6}, {0, 0}, {4, 0}, {4, 3}, {0.5f, 3}, {0.5f, 6}}, skinWith({top}));
-    EXPECT_EQ(sectionsAt(stripOf(last), 6.0f), 2u);
+    EXPECT_EQ(sectionsAt(stripOf(last), 6.0f), 0u);
+    EXPECT_EQ(sectionsAt(stripOf(last), 3.0f), stripOf(last).sections());
+
+    // A top cut in two by the ring's start is measured whole: halves of 0.4 (0.8 in all) are
+    // dropped, halves of 0.6 (1.2 in all) both stay, meeting at the seam without caps.
+    auto& thin = terrain({{0.4f, 4}, {0, 4}, {0, 0}, {0.8f, 0}, {0.8f, 4}}, skinWith({top}));
+    EXPECT_EQ(stripOf(thin).sections(), 0u);
+    auto& split = terrain({{0.6f, 4}, {0, 4}, {0, 0}, {1.2f, 0}, {1.2f, 4}}, skinWith({top}));
+    const Strip halves = stripOf(split);
+    EXPECT_EQ(sectionsAt(halves, 4.0f), halves.sections());
+    ASSERT_EQ(halves.sections(), 2u * 2u);
+    EXPECT_EQ(halves.centre(0), glm::vec2(0.6f, 4));
+    EXPECT_EQ(halves.centre(1), glm::vec2(0, 4));
+    EXPECT_EQ(halves.centre(2), glm::vec2(1.2f, 4));
+    EXPECT_EQ(halves.centre(3), glm::vec2(0.6f, 4));
 
     // A step of 0.5 between two top edges is bridged: one strip over 4 + 0.5 + 4 units, fitted
     // with 8 copies (8.5 rounds to even), the step's cross-sections mitred.
@@ -199,21 +213,28 @@ TEST_F(TerrainFixture, TilesFitAWholeNumberOfCopies) {
     struct Case {
         float length;
         int copies;
+        float imageWidth; // of the main image, in atlas widths (0.25: one unit)
     };
-    for (auto [length, copies] :
-         {Case{2.4f, 2}, Case{0.3f, 1}, Case{2.5f, 2}, Case{3.5f, 4}, Case{1.6f, 2}}) {
+    // 1.2 units of an image 3 units wide: 0.4 of a copy, still one copy.
+    for (auto [length, copies, imageWidth] :
+         {Case{2.4f, 2, 0.25f}, Case{1.2f, 1, 0.75f}, Case{2.5f, 2, 0.25f}, Case{3.5f, 4, 0.25f},
+          Case{1.6f, 2, 0.25f}}) {
         SCOPED_TRACE(length);
-        // A top edge of the given length as the ring's last edge, so that even short runs stay.
-        auto& t =
-            terrain({{0, 2}, {0, 0}, {length, 0}, {length, 2}}, skinWith({test::outline(Side::Top, false)}));
+        // A top edge of the given length, the strip one unit thick.
+        Outline top = test::outline(Side::Top, false);
+        top.SetMainSegment(test::segment(test::Type::Main, {0.25f, 0.5f, imageWidth, 0.5f}, "main"));
+        auto& t = terrain({{0, 2}, {0, 0}, {length, 0}, {length, 2}}, skinWith({top}));
         const Strip s = stripOf(t);
+        ASSERT_GT(s.sections(), 0u);
+        const float right = 0.25f + imageWidth;
         // Every copy but the last ends at a cut: two sections at one place, coordinates 1 then 0.
         int cuts = 0;
         for (std::size_t k = 1; k + 1 < s.sections(); ++k)
-            if (s.centre(k) == s.centre(k + 1) && s.uv[2 * k].x == 0.5f && s.uv[2 * k + 2].x == 0.25f) ++cuts;
+            if (s.centre(k) == s.centre(k + 1) && s.uv[2 * k].x == right && s.uv[2 * k + 2].x == 0.25f)
+                ++cuts;
         EXPECT_EQ(cuts + 1, copies);
         EXPECT_EQ(s.uv.front().x, 0.25f);
-        EXPECT_EQ(s.uv.back().x, 0.5f);
+        EXPECT_EQ(s.uv.back().x, right);
     }
 }
 

@@ -311,7 +311,7 @@ def level12():
     v.ledge(37, 6, 10, "the ledge of the first switch")
     v.switchdoor(40, 6, 30, dy=-6, rise=3)
     v.stars(34, 38, 6.9, 3)
-    v.ground("under the ledge to the gate and the crate", [(40, 0), (90, 0)])
+    v.ground("under the ledge to the gate and the crate", [(40, 0), (91, 0)])
     v.doorway(70, 0)
     v.checkpoint1(76)
     v.box(82, 0)
@@ -391,4 +391,52 @@ def level13():
     return v, route
 
 
-LEVELS = [level6, level7, level8, level9, level10, level11, level12, level13]
+def level14():
+    v = Level("ilevel14", "level14",
+              "Level 14: the world's last run. Gaps and a guarded island, a pad up to a switch that opens the "
+              "gate below, a crate for the plate at a step, a ferry over a great pit, a pen with a cube of five "
+              "stomps, a plate to wait on, a tilted pad over the last pit and a row of sliders before the "
+              "finish.", xmax=420, ymax=22)
+    v.startwall(30)
+    v.stars(5, 11, 0.9, 3)
+    v.pit(30, 37)
+    v.ground("the island between the first gaps", [(37, 0), (62, 0)], bottom=-8)
+    v.slider(50, 47, 53)
+    v.pit(62, 68)
+    v.ground("to the pad of the switch", [(68, 0), (129, 0)])
+    v.pad(80, 0, 3900)
+    v.ledge(87, 6, 10, "the ledge of the switch")
+    v.switchdoor(90, 6, 18, dy=-6, rise=3)
+    v.stars(84, 88, 6.9, 3)
+    v.doorway(108, 0)
+    v.checkpoint1(113)
+    v.box(120, 0)
+    v.platedoor(128.2, 0, 6, dy=1.2, rise=3)
+    v.ground("the step the crate stops against, to the ferry", [(129, 1.2), (150, 1.2)], bottom=-12)
+    v.doorway(134.2, 1.2)
+    v.pit(150, 172)
+    v.platform([(151.5, 0.95), (170.5, 0.95)], 4, zone=(151.5, 3))
+    v.stars(155, 167, 2.1, 4)
+    v.ground("beyond the ferry: the pen of the five-stomp cube", [(172, 1.2), (196, 1.2)] +
+             pen(196, 2.6, 2.5, y=1.2) + [(230, 1.2)], bottom=-12)
+    v.cube(197.3, 196.6, 198, 5, y=-1.3)
+    v.checkpoint2(210, 1.2)
+    v.platedoor(222, 1.2, 2.6, rise=3)
+    v.doorway(224.6, 1.2)
+    v.ground("after the door, to the last pad", [(230, 1.2), (260, 1.2)], bottom=-12)
+    v.bigstar(240, 5.4)
+    v.pad(255, 1.2, 4900, rotation=-40)
+    v.pit(260, 276)
+    v.ground("the row of sliders and the finish", [(276, 0), (330, 0)])
+    for x in (292, 306):
+        v.slider(x, x - 3, x + 3)
+    v.stars(314, 322, 0.9, 3)
+    v.endwall(330)
+    v.finish(340)
+    route = ([R, X(28.6), J(), X(43.5), J(), X(60.6), J(), X(70), X(78.5), S, ("until", "y>", 6.6), R, X(100)] +
+             brake_wait(126.2, 50) + [X(126.3), J()] + ride(151.5, 169.6) + into_pen(196, 330) +
+             brake_wait(222, 70) + [X(250), X(286.5), J(), X(300.5), J(), X(341)])
+    return v, route
+
+
+LEVELS = [level6, level7, level8, level9, level10, level11, level12, level13, level14]

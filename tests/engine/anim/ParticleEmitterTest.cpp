@@ -79,4 +79,15 @@ TEST_F(ParticleTest, GravityPullsAndBurstStartsAtOnce) {
     EXPECT_NEAR(p.lifeFraction(), 0.5f, 1e-3);
 }
 
+// A one-off effect (a blast) has its steady flow off: its burst still leaves as it starts.
+TEST_F(ParticleTest, ABurstLeavesAtStartEvenWithEmissionOff) {
+    auto& e = emitter();
+    e.emission = false;
+    e.burst = 8;
+    frames(1);
+    EXPECT_EQ(e.particles().size(), 8u);
+    frames(10);
+    EXPECT_EQ(e.particles().size(), 8u) << "no steady flow";
+}
+
 } // namespace

@@ -75,16 +75,36 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ContentErrorsOther, SceneListProblemsNameTheListFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"version": 1, "scenes": ["a", "../etc/passwd"]})",
+         "scenes/build.json: /scenes/1: a scene name is a plain name, not a path"},
+        {R"({"version": 1, "scenes": ["a", "b"], "helpers": ["b", "c"]})",
+         "scenes/build.json: /helpers/1: expected the name of a scene in /scenes"},
+        {R"({"version": 1, "scenes": ["a"], "helpers": "a"})",
+         "scenes/build.json: /helpers: expected an array of scene names"}};
+    for (auto [list, message] : cases) {
+        tw::test::TempContent content;
+        Runtime rt;
+        content.write("scenes/build.json", list);
+        try {
+            ContentLibrary lib(rt, content.dir());
+            ADD_FAILURE() << list;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+TEST(ContentErrorsOther, HelperScenesAreMarkedByBuildIndex) {
     tw::test::TempContent content;
     Runtime rt;
-    content.write("scenes/build.json", R"({"version": 1, "scenes": ["a", "../etc/passwd"]})");
-    try {
-        ContentLibrary lib(rt, content.dir());
-        FAIL();
-    } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "scenes/build.json: /scenes/1: a scene name is a plain name, not a path");
-    }
+    content.write("scenes/build.json", R"({"version": 1, "scenes": ["a", "b", "c"], "helpers": ["b"]})");
+    ContentLibrary lib(rt, content.dir());
+    EXPECT_EQ(lib.sceneNames(), (std::vector<std::string>{"a", "b", "c"})) << "indices unchanged";
+    EXPECT_FALSE(lib.isHelperScene(0));
+    EXPECT_TRUE(lib.isHelperScene(1));
+    EXPECT_FALSE(lib.isHelperScene(2));
+    EXPECT_FALSE(lib.isHelperScene(3));
 }
 
 } // namespace

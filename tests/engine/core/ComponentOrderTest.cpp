@@ -142,3 +142,47 @@ TEST_F(CoreFixture, FixedStepsFollowScaledTimeAndAreBounded) {
 }
 
 } // namespace
+
+namespace {
+
+// Destroys a sibling from its frame call; the sibling's own frame call must not come.
+struct SiblingRemover : Component {
+    Recorder* victim = nullptr;
+    void onFrame() override {
+        if (victim) object().destroyComponent(*victim);
+        victim = nullptr;
+    }
+};
+
+// Frame and step calls come in scene order: objects in creation order, components in the order
+// they were attached, even when a component joins an older object later or a new object was made between.
+TEST_F(CoreFixture, FrameAndStepCallsFollowSceneOrderWhateverOrderComponentsJoin) {
+    SceneObject& first = rt.createObject("first");
+    SceneObject& second = rt.createObject("second");
+    test::addRecorder(second, "b1");
+    frame();
+    test::addRecorder(first, "a1"); // joins the older object after the younger one's component
+    test::addRecorder(second, "b2");
+    SceneObject& third = rt.createObject("third");
+    test::addRecorder(third, "c1");
+    test::addRecorder(first, "a2");
+    frame();
+    journal().clear();
+    frame();
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"a1:step", "a2:step", "b1:step", "b2:step", "c1:step", "a1:frame",
+                                        "a2:frame", "b1:frame", "b2:frame", "c1:frame"}));
+}
+
+TEST_F(CoreFixture, AComponentDestroyedDuringTheFramePassGetsNoFrameCall) {
+    SceneObject& o = rt.createObject("o");
+    auto& remover = o.addComponent<SiblingRemover>();
+    remover.victim = &test::addRecorder(o, "victim");
+    test::addRecorder(o, "after");
+    frame();
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{":create", ":enable", ":create", ":enable", "victim:start",
+                                        "after:start", "victim:disable", "victim:remove", "after:frame"}));
+}
+
+} // namespace

@@ -67,8 +67,8 @@ TEST(InputActionAssetTest, ContentErrorsNameTheSourceAndTheJsonPath) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(parseError(text), expected) << text;
-    EXPECT_TRUE(parseError(R"({"maps": [)").starts_with("t.json: invalid JSON: "))
-        << parseError(R"({"maps": [)");
+    for (const char* text : {R"({"maps": [)", R"({"maps": [], "version": 1e400})"})
+        EXPECT_TRUE(parseError(text).starts_with("t.json: invalid JSON: ")) << parseError(text);
 }
 
 TEST(InputActionAssetTest, FindsActionsByNameMapAndNameOrIdAndNamesWhatIsMissing) {

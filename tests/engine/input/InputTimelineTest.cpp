@@ -34,6 +34,12 @@ TEST(InputTimelineTest, ErrorsNameTheFileAndTheJsonPath) {
          "replay.json: /events/0/value/1: expected a number"},
         {R"({"events": [{"frame": 1, "control": "<Keyboard>/rightArow", "value": 1}]})",
          R"(replay.json: /events/0/control: unknown key in "<Keyboard>/rightArow")"},
+        {R"({"events": [{"frame": 1, "control": "<Joystick>/stik", "value": 1}]})",
+         R"(replay.json: /events/0/control: unknown joystick control in "<Joystick>/stik")"},
+        {R"({"events": [{"frame": 1, "control": "<Joystick>/stick/sideways", "value": 1}]})",
+         R"(replay.json: /events/0/control: unknown joystick control in "<Joystick>/stick/sideways")"},
+        {R"({"events": [{"frame": 1, "control": "<Mouse>/position", "value": [1e39, 2]}]})",
+         "replay.json: /events/0/value/0: expected a finite number within +/-1e+06"},
         {R"({"events": [{"frame": 1, "control": "Keyboard/space", "value": 1}]})",
          R"(replay.json: /events/0/control: expected a control path such as "<Keyboard>/space", not "Keyboard/space")"},
         {R"({"events": [{"frame": 1}]})", R"(replay.json: /events/0: expected either "control" or "click")"},
@@ -46,6 +52,13 @@ TEST(InputTimelineTest, ErrorsNameTheFileAndTheJsonPath) {
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(parseError(text), expected) << text;
     EXPECT_TRUE(parseError("{").starts_with("replay.json: invalid JSON: "));
+    // A number beyond a double's range is a JSON error of ours, not a library exception.
+    EXPECT_TRUE(parseError(R"({"events": [{"frame": 1, "control": "<Keyboard>/a", "value": 1e400}]})")
+                    .starts_with("replay.json: invalid JSON: "));
+    EXPECT_NO_THROW(InputTimeline::parse(
+        R"({"events": [{"frame": 1, "control": "<Joystick>/stick/up", "value": 1},
+                       {"frame": 2, "control": "<Joystick>/trigger", "value": 1}]})",
+        "replay.json"));
 
     const std::filesystem::path missing = std::filesystem::path(::testing::TempDir()) / "no-such-replay.json";
     EXPECT_THROW(InputTimeline::load(missing), InputError);

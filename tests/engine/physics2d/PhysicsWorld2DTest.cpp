@@ -358,6 +358,26 @@ TEST_F(Physics, ChildOfAMovingParentAndRotationByCodeReachTheCollider) {
     EXPECT_NEAR(ball.transform().position().y, 1.0f + 0.6f, 0.05f);
 }
 
+// Colliders hear of moves through their objects' ancestors: after a re-parenting, the new parent's moves
+// carry the collider and the old parent's no longer do.
+TEST_F(Physics, AReparentedColliderFollowsItsNewParentOnly) {
+    SceneObject& oldParent = object("Old", {0.0f, 0.0f});
+    SceneObject& newParent = object("New", {10.0f, 0.0f});
+    SceneObject& plank = object("Plank", {0.0f, 0.0f}, &oldParent);
+    auto& plankBox = box(plank, {1.0f, 1.0f});
+    steps(1);
+    plank.setParent(&newParent, false);
+    EXPECT_EQ(world->overlapCircle({10.0f, 0.0f}, 0.05f, LayerMask::all()), &plankBox);
+    oldParent.transform().setPosition({-5.0f, 0.0f, 0.0f});
+    newParent.transform().setPosition({20.0f, 3.0f, 0.0f});
+    EXPECT_EQ(world->overlapCircle({20.0f, 3.0f}, 0.05f, LayerMask::all()), &plankBox);
+    EXPECT_EQ(world->overlapCircle({-5.0f, 0.0f}, 0.05f, LayerMask::all()), nullptr);
+    steps(1);
+    plank.setParent(nullptr); // keeps its world pose, then moves on its own
+    newParent.transform().setPosition({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(world->overlapCircle({20.0f, 3.0f}, 0.05f, LayerMask::all()), &plankBox);
+}
+
 TEST_F(Physics, EdgeCollidersBlockFromBothSides) {
     SceneObject& line = object("Line", {0.0f, 0.0f});
     line.addComponent<EdgeCollider2D>().points = {{-3, 0}, {0, 0}, {3, 0.5f}};

@@ -2,6 +2,7 @@
 #include "engine/content/AssetService.hpp"
 #include "tests/engine/render/OffscreenView.hpp"
 
+#include "engine/anim/ParticleEmitter.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FrameBuilder.hpp"
@@ -92,6 +93,47 @@ TEST_F(Frames, DepthOrderWinsOverBatching) {
     ASSERT_EQ(l2.drawCalls(), 4u); // a, b at z = 2; the mesh; a at z = 0
     EXPECT_TRUE(l2.commands()[2].mesh);
     EXPECT_EQ(l2.commands()[2].shader, ShaderLibrary::kStrataOpaque);
+}
+
+TEST_F(Frames, ParticlesAreDrawnAsFadingQuadsBatchedWithSprites) {
+    sprite("a.png", {0, 0, 0});
+    auto emitter = [&](const char* texture, int order, int count) -> ParticleEmitter& {
+        SceneObject& o = rt.createObject();
+        o.transform().setLocalPosition({2, 1, 0});
+        auto& e = o.addComponent<ParticleEmitter>();
+        e.sprite = texture;
+        e.sortingOrder = order;
+        e.size = 0.5f;
+        e.speed = 0.0f;
+        e.color = {1, 0.5f, 0, 1};
+        e.rate = 0.0f;
+        e.lifetime = 1.0f;
+        e.emit(count);
+        return e;
+    };
+    ParticleEmitter& same = emitter("a.png", 0, 5);
+    emitter("b.png", 1, 3);
+    ParticleEmitter& spent = emitter("c.png", 2, 0); // nothing alive: nothing drawn
+    ParticleEmitter& off = emitter("c.png", 2, 4);
+    off.setEnabled(false);
+    const DrawList& l = build();
+    ASSERT_EQ(l.drawCalls(), 2u);
+    EXPECT_EQ(l.commands()[0].texture, textures->id("a.png"));
+    EXPECT_EQ(l.commands()[0].count, 6u * 6u) << "the sprite and five particles in one call";
+    EXPECT_EQ(l.commands()[1].texture, textures->id("b.png"));
+    EXPECT_EQ(l.commands()[1].count, 3u * 6u);
+    // A particle is a size-wide square around its position, in the emitter's colour.
+    const DrawVertex& v0 = l.vertices()[4];
+    const DrawVertex& v2 = l.vertices()[6];
+    EXPECT_EQ(glm::vec2(v0.position), glm::vec2(1.75f, 0.75f));
+    EXPECT_EQ(glm::vec2(v2.position), glm::vec2(2.25f, 1.25f));
+    EXPECT_EQ(v0.color, DrawList::pack({1, 0.5f, 0, 1}));
+    // Half way through its life it is half faded; without fading it keeps its colour.
+    same.update(0.5f);
+    EXPECT_EQ(build().vertices()[4].color, DrawList::pack({1, 0.5f, 0, 0.5f}));
+    same.fadeOut = false;
+    EXPECT_EQ(build().vertices()[4].color, DrawList::pack({1, 0.5f, 0, 1}));
+    EXPECT_TRUE(spent.particles().empty());
 }
 
 TEST_F(Frames, UnknownShadersAreLoggedOnceAndDrawnAsSprites) {

@@ -199,12 +199,6 @@ const BadFile kBadFiles[] = {
                     "INSERT INTO save_int VALUES ('level1', 'one')"});
      },
      "not an integer"},
-    {"NewerLayout",
-     [](const fs::path& p) {
-         SaveStore::openFile(p)->setInt("level1", 1);
-         runSql(p, {"PRAGMA user_version = 2"});
-     },
-     "newer than this build"},
 };
 
 class SaveStoreBadFile : public ::testing::TestWithParam<BadFile> {};
@@ -246,6 +240,34 @@ TEST_P(SaveStoreBadFile, IsMovedAsideUntouchedAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(, SaveStoreBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A newer version of the game may have moved on to a layout this build does not know: its file is kept
+// exactly as it was, and this run plays from an empty store that writes nothing to it.
+TEST(SaveStoreFile, LeavesAFileOfANewerLayoutUntouchedAndKeepsNothing) {
+    TempDir dir;
+    const fs::path path = dir / "save.db";
+    SaveStore::openFile(path)->setInt("level1", 1);
+    runSql(path, {"PRAGMA user_version = 2"});
+    const std::string bytes = readBytes(path);
+
+    std::string notice;
+    auto store = SaveStore::openFile(path, &notice);
+    EXPECT_THAT(notice, HasSubstr("\"" + path.string() + "\""));
+    EXPECT_THAT(notice, HasSubstr("newer version"));
+    EXPECT_THAT(notice, HasSubstr("will not be kept"));
+    EXPECT_FALSE(store->keepsProgress());
+    EXPECT_TRUE(store->all().empty());
+    store->setInt("level2", 1);
+    EXPECT_EQ(store->getInt("level2"), 1) << "the run itself still sees its writes";
+    store->checkpoint();
+    store.reset();
+
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_TRUE(movedAside(dir.path(), "save.db").empty());
+    fs::path wal = path;
+    wal += "-wal";
+    EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << "nothing was written beside it either";
+}
 
 TEST(SaveStoreFile, NeverOverwritesAnEarlierMovedAsideFile) {
     TempDir dir;

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace tw;
@@ -76,6 +81,28 @@ TEST(UrlOpener, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
     EXPECT_EQ(rt.trace().events()[2]["level"], "error");
 }
 
+TEST(UrlOpener, TheDestructorWaitsForAHangingOpenerOnlyUpToItsLimit) {
+    TempDir tmp;
+    const auto script = tmp.path / "slow-open";
+    const auto pidFile = tmp.path / "pid";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 60\n";
+    chmod(script.c_str(), 0755);
+    Runtime rt;
+    rt.log().setEcho(false);
+    {
+        UrlOpener opener(rt, script.string(), true, std::chrono::milliseconds(50));
+        ASSERT_TRUE(opener.open("https://tumblewick.example"));
+        while (!std::filesystem::exists(pidFile) || std::filesystem::file_size(pidFile) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } // returns although the opener sleeps on
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(kill(pid, 0), 0) << "the opener should still be running";
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 TEST(UrlOpener, HeadlessRunsOnlyRecord) {
     Runtime rt;
     rt.trace().captureInMemory();
@@ -125,6 +152,30 @@ TEST(AppServices, TheCheckCompletesOnAnotherThreadWithTheConfiguredStatus) {
         EXPECT_NE(worker, caller);
         EXPECT_NE(sdk.defaultInstance(), nullptr);
     }
+}
+
+// Every menu visit asks again: the checks queue on one worker instead of leaving a thread each.
+TEST(AppServices, RepeatedChecksShareOneWorkerAndAllComplete) {
+    BuiltinAppServices sdk(0);
+    std::atomic<int> done{0};
+    std::mutex m;
+    std::set<std::thread::id> threads;
+    auto check = [&] {
+        sdk.checkAndFixDependencies([&](int) {
+            std::lock_guard lock(m);
+            threads.insert(std::this_thread::get_id());
+            ++done;
+        });
+    };
+    for (int i = 0; i < 20; ++i)
+        check();
+    sdk.wait();
+    EXPECT_EQ(done.load(), 20);
+    check(); // after the worker went idle
+    sdk.wait();
+    EXPECT_EQ(done.load(), 21);
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(sdk.threadsStarted(), 1);
 }
 
 } // namespace

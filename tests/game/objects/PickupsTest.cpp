@@ -104,6 +104,33 @@ TEST(Pickups, ASmallStarAddsOneQuietlyAndIsGone) {
     EXPECT_EQ(level.sounds(), Strings{});
 }
 
+TEST(Pickups, SmallStarsCountFromTheStoredValueAtPickup) {
+    // Two small stars taken in one step: each adds one.
+    {
+        Pickups level;
+        SceneObject& second = level.rt.scene().createObject("smallstar2");
+        second.addComponent<CircleCollider2D>().isTrigger = true;
+        second.addComponent<forstar>();
+        level.save().setInt("star", 4);
+        level.frame();
+        level.on<forstar>("smallstar").onTriggerEnter(level.ballCollider());
+        level.on<forstar>("smallstar2").onTriggerEnter(level.ballCollider());
+        EXPECT_EQ(level.key("star"), 6);
+    }
+    // A stomp reward written by a sequence after the frame's copy, then a pickup in the next step.
+    {
+        Pickups level;
+        level.save().setInt("star", 2);
+        level.cat().istouchingground = false;
+        level.gm().OnHitDestroy();
+        for (int i = 0; i < 60 && level.key("star") == 2; ++i)
+            level.frame();
+        ASSERT_EQ(level.key("star"), 3);
+        level.on<forstar>("smallstar").onTriggerEnter(level.ballCollider());
+        EXPECT_EQ(level.key("star"), 4);
+    }
+}
+
 TEST(Pickups, ALargeStarIsTakenOnceForThreeStarsWithItsEffectLeftBehind) {
     Pickups level(true);
     level.save().setInt("star", 1);

@@ -38,6 +38,36 @@ TEST(dodestroyonload, OneMusicObjectSurvivesAnyNumberOfLoads) {
     EXPECT_EQ(dodestroyonload::current(rig.rt), first);
 }
 
+TEST(dodestroyonload, ASurvivorUnderAParentLeavesTheParentBehind) {
+    LevelRig rig;
+    registerProgression(rig.rt);
+    rig.extras = [](Scene& s) {
+        SceneObject& holder = s.createObject("holder");
+        holder.transform().setPosition({5, 2, 0});
+        SceneObject& music = s.createObject("music", &holder);
+        music.transform().setLocalPosition({1, 1, 0});
+        music.setTag("gpmusic");
+        music.addComponent<dodestroyonload>();
+    };
+    rig.start({"menutesting", "ilevel1", "ilevel2"});
+    rig.frame();
+    SceneObject* first = rig.rt.findWithTag("gpmusic");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_EQ(glm::vec2(first->transform().position()), glm::vec2(6, 3)) << "it stays where it stood";
+    for (const char* next : {"ilevel2", "menutesting", "ilevel1"}) {
+        rig.rt.requestLoad(next);
+        rig.frame();
+        rig.frame();
+        EXPECT_EQ(rig.rt.scene().findAllWithTag("gpmusic"), std::vector<SceneObject*>{first}) << next;
+        // Only the new scene's own holder (a level brings one, the empty menu none).
+        std::size_t holders = 0;
+        for (auto& o : rig.rt.scene().objects())
+            holders += o->name() == "holder";
+        EXPECT_EQ(holders, std::string(next) == "menutesting" ? 0u : 1u) << next;
+    }
+}
+
 TEST(fadecontrollerscript, FadeoutSetsTheTriggerOfItsOwnAnimator) {
     Runtime rt;
     SceneObject& fade = rt.createObject("fade");

@@ -4,6 +4,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Modules.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
@@ -140,6 +141,38 @@ TEST(MenuScene, TheEndOfAWorldLeadsBackToTheMenu) {
     ASSERT_TRUE(rt.system<UiSystem>()->clickObject("#menubutton"));
     rt.runFrame(1.0 / 60.0);
     EXPECT_EQ(rt.scene().name(), "menutesting");
+    for (auto& line : rt.log().lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// Back on the menu after a level, a level chosen in the first second still loads: the buttons play the
+// run's surviving music, as the menu's own copy is gone by then.
+TEST(MenuScene, ALevelChosenJustAfterReturningToTheMenuLoads) {
+    ShippedContent content;
+    Runtime& rt = content.rt;
+    auto menuNow = [&] { return rt.scene().findById("menu")->getComponent<menumanger>(); };
+    rt.loadSceneNow(rt.sceneIndex("menutesting"));
+    rt.runFrame(1.0 / 60.0);
+    SceneObject* music = menuNow()->gameplaymusic.get();
+    ComponentRegistry::call(*menuNow(),
+                            "level1"); // the first visit: its own music object is the run's survivor
+    rt.runFrame(1.0 / 60.0);
+    ASSERT_EQ(rt.scene().name(), "ilevel1");
+    for (int i = 0; i < 30; ++i)
+        rt.runFrame(1.0 / 60.0);
+    for (int frames : {1, 30}) {
+        SCOPED_TRACE(frames);
+        rt.requestLoad("menutesting");
+        rt.runFrame(1.0 / 60.0);
+        ASSERT_EQ(rt.scene().name(), "menutesting");
+        for (int i = 0; i < frames; ++i)
+            rt.runFrame(1.0 / 60.0);
+        EXPECT_EQ(menuNow()->gameplaymusic.get(), music);
+        ComponentRegistry::call(*menuNow(), "level2");
+        rt.runFrame(1.0 / 60.0);
+        EXPECT_EQ(rt.scene().name(), "ilevel2");
+        EXPECT_TRUE(music->activeSelf());
+    }
     for (auto& line : rt.log().lines())
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }

@@ -1,6 +1,8 @@
 // The level manager: hearts, deaths, stars and completion, on a level scene built in code.
 #include "../../support/LevelRig.hpp"
 
+#include "game/player/LivesBallIcon.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -250,6 +252,34 @@ TEST(GameManger, CompletionWritesAtOnceAndLoadsTheNextLevelTwoSecondsLater) {
     EXPECT_EQ(level.loads(), Strings{"ilevel2"});
 }
 
+// The finish counts the level's stars up on the bar, from empty, within the first second; the
+// keys are cleared at once all the same.
+TEST(GameManger, CompletionCountsTheStarsUpOnTheBar) {
+    struct Case {
+        int stars;
+        float end;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0.0f}, {6, 6 * 0.0666f}, {20, 1.0f}}) {
+        SCOPED_TRACE(c.stars);
+        Level level;
+        level.save().setInt("star", c.stars);
+        level.gm().StarDisplayonly();
+        level.gm().levelcomplete();
+        EXPECT_EQ(level.key("star"), 0);
+        EXPECT_FLOAT_EQ(level.fill(), 0.0f) << "the count starts from empty";
+        std::vector<float> seen;
+        for (int i = 0; i < 60; ++i) { // one second
+            level.frame();
+            if (seen.empty() || seen.back() != level.fill()) seen.push_back(level.fill());
+        }
+        EXPECT_FLOAT_EQ(std::min(level.fill(), 1.0f), c.end);
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(std::min(c.stars, 16) + 1)) << "one step per star";
+        level.run(1.1);
+        EXPECT_EQ(level.loads(), Strings{"ilevel2"});
+        EXPECT_EQ(level.sounds(), Strings{"complete"}) << "the count is silent";
+    }
+}
+
 TEST(GameManger, CompletionLoadsTheSceneOfTheNextSceneTable) {
     struct Case {
         const char* level;
@@ -289,6 +319,38 @@ TEST(GameManger, NextSceneTableRowByRow) {
     }
     for (const char* none : {"level36", "level0", "level48", "level01", "Level1", "level1 ", "ilevel1", ""})
         EXPECT_EQ(GameManger::nextSceneAfter(none), "") << none;
+}
+
+// The lives badge shows the chosen ball: "selection" codes map to skin slots as the ball's own.
+TEST(LivesBallIcon, ShowsTheLookOfTheChosenBall) {
+    struct Case {
+        int selection;
+        std::vector<bool> shown;
+    };
+    for (const Case& c : std::vector<Case>{{1, {true, false, false, false}},
+                                           {3, {false, true, false, false}},
+                                           {4, {false, false, true, false}},
+                                           {2, {false, false, false, true}},
+                                           {0, {true, false, false, false}}}) { // no choice: as placed
+        SCOPED_TRACE(c.selection);
+        LevelRig rig;
+        rig.extras = [](Scene& s) {
+            SceneObject& icon = s.createObject("livesicon");
+            auto& look = icon.addComponent<LivesBallIcon>();
+            for (int i = 1; i <= 4; ++i) {
+                SceneObject& skin = s.createObject("livesball" + std::to_string(i), &icon);
+                skin.setActive(i == 1);
+                look.skins.emplace_back(&skin);
+            }
+        };
+        rig.save().setInt("selection", c.selection);
+        rig.start();
+        rig.frame();
+        std::vector<bool> shown;
+        for (int i = 1; i <= 4; ++i)
+            shown.push_back(rig.shown(("livesball" + std::to_string(i)).c_str()));
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "terrain/EarBlockerTree.hpp"
+#include "bench/terrain/previous/EarBlockerTree.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -134,10 +134,10 @@ std::int32_t EarBlockerTree::findInside(glm::vec2 A, glm::vec2 B, glm::vec2 C, s
         stack_.pop_back();
         if (node.alive == 0) continue;
         // One branch for all three edges: which edge rejects is unpredictable.
-        if (edgeRejects(B.x, B.y, ax, ay, node.xmin, node.xmax, node.ymin, node.ymax) |
-            edgeRejects(C.x, C.y, bx, by, node.xmin, node.xmax, node.ymin, node.ymax) |
-            edgeRejects(A.x, A.y, cx, cy, node.xmin, node.xmax, node.ymin, node.ymax))
-            continue;
+        const int rejected = int{edgeRejects(B.x, B.y, ax, ay, node.xmin, node.xmax, node.ymin, node.ymax)} |
+                             int{edgeRejects(C.x, C.y, bx, by, node.xmin, node.xmax, node.ymin, node.ymax)} |
+                             int{edgeRejects(A.x, A.y, cx, cy, node.xmin, node.xmax, node.ymin, node.ymax)};
+        if (rejected != 0) continue;
         if (node.count > 0) {
             std::int32_t hit = -1;
             for (std::int32_t k = node.first; k < node.first + node.count; ++k) {

@@ -1,0 +1,94 @@
+// The first world played from a fresh save: the menu's clicks start level 1, each level's shipped
+// timeline completes it and asks for the next scene, and after level 14 the menu opens on the level
+// selection with the way to the second world shown.
+#include "app/Application.hpp"
+#include "app/CommandLine.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
+#include "engine/save/SaveStore.hpp"
+#include "engine/ui/UiButton.hpp"
+#include "game/progression/menumanger.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace tw::test {
+namespace {
+
+class SceneLog : public System {
+public:
+    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
+    std::vector<std::string> scenes;
+};
+
+struct Scratch {
+    std::filesystem::path dir;
+    Scratch() {
+        dir = std::filesystem::temp_directory_path() /
+              ("tw-worldrun-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir);
+    }
+    ~Scratch() { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+/// Plays `args` headless on the shared save and returns the scenes entered; `check` looks at the runtime
+/// after.
+template <class Check>
+std::vector<std::string> play(std::vector<std::string> args, const Scratch& s, Check check) {
+    args.insert(args.end(), {"--headless", "--save-db", s.path("save.db")});
+    Application app(CommandLine::parse(args));
+    app.runtime().log().setEcho(false);
+    auto& log = app.runtime().addSystem<SceneLog>();
+    std::ostringstream out;
+    EXPECT_EQ(app.run(out), 0) << out.str();
+    check(app.runtime());
+    return log.scenes;
+}
+
+// Frames from a level's start to just after the next scene has started: its timeline's completion,
+// the 2 s fade and a few frames of the next scene.
+constexpr int kFrames[] = {0, 640, 800, 700, 820, 960, 1980, 2050, 2390, 2050, 2920, 2400, 2260, 3280, 2800};
+
+TEST(WorldRun, FromAFreshSaveThroughLevels1To14BackToTheLevelSelection) {
+    Scratch s;
+    std::ofstream(s.path("menu.json")) << R"({"events": [
+        {"frame": 10, "click": "#playbutton"}, {"frame": 220, "click": "#ball1"}, {"frame": 230, "click": "#nextbutton"},
+        {"frame": 420, "click": "#levelbutton1"}]})";
+    EXPECT_EQ(play({"--frames", "430", "--input", s.path("menu.json")}, s, [](Runtime&) {}),
+              (std::vector<std::string>{"menutesting", "ilevel1"}));
+
+    for (int k = 1; k <= 14; ++k) {
+        SCOPED_TRACE("level " + std::to_string(k));
+        const std::string scene = "ilevel" + std::to_string(k);
+        const std::string next = k < 14 ? "ilevel" + std::to_string(k + 1) : "menutesting";
+        const auto scenes = play({"--scene", scene, "--frames", std::to_string(kFrames[k]), "--input",
+                                  std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"},
+                                 s, [&](Runtime& rt) {
+                                     EXPECT_EQ(saveStore(rt).getInt("level" + std::to_string(k)), 1);
+                                     EXPECT_EQ(saveStore(rt).getInt("totallives"), 5)
+                                         << "no attempt lost on the way";
+                                     if (k < 14) return;
+                                     // Back on the menu: it opened on the level selection, the second world's
+                                     // door shown.
+                                     auto* menu = rt.scene().findById("menu")->getComponent<menumanger>();
+                                     ASSERT_NE(menu, nullptr);
+                                     EXPECT_FALSE(menu->startmenu->activeSelf());
+                                     EXPECT_TRUE(menu->levelselection->activeSelf());
+                                     EXPECT_TRUE(menu->object1->activeSelf());
+                                     EXPECT_TRUE(menu->object2->activeSelf());
+                                     for (int b = 0; b <= 13; ++b)
+                                         EXPECT_TRUE(menu->button[b]->isInteractable()) << "button " << b;
+                                     for (int b = 14; b <= 18; ++b)
+                                         EXPECT_FALSE(menu->button[b]->isInteractable()) << "button " << b;
+                                 });
+        EXPECT_EQ(scenes, (std::vector<std::string>{scene, next}));
+    }
+}
+
+} // namespace
+} // namespace tw::test

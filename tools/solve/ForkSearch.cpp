@@ -1,0 +1,522 @@
+#include "tools/solve/ForkSearch.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace tw {
+
+namespace {
+
+constexpr int kMaxEvents = 8192;
+
+/// A node's orders: make a branch that plays `count` events over `frames` frames, or end.
+struct Command {
+    enum : std::uint32_t { Branch = 1, Quit = 2 };
+    std::uint32_t type = Branch;
+    std::uint32_t count = 0;
+    std::uint64_t child = 0;
+    std::int32_t frames = 0;
+    KeyEvent events[kMaxEvents];
+
+    std::size_t size() const { return offsetof(Command, events) + count * sizeof(KeyEvent); }
+};
+
+struct Report {
+    std::uint64_t id = 0;
+    std::uint32_t failed = 0; // the branch could not be made (no process to be had)
+    LevelProbe probe;
+};
+
+/// The listening socket every node process connects back to; an abstract address, gone with its owner.
+class Rendezvous {
+public:
+    Rendezvous() {
+        std::memset(&addr_, 0, sizeof addr_);
+        addr_.sun_family = AF_UNIX;
+        const std::string name = "tumblewick-solve-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        std::memcpy(addr_.sun_path + 1, name.data(), std::min(name.size(), sizeof addr_.sun_path - 2));
+        len_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        fd_ = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr_), len_) != 0 ||
+            ::listen(fd_, 1024) != 0)
+            throw std::runtime_error(std::string("cannot open the solver's socket: ") + std::strerror(errno));
+    }
+    ~Rendezvous() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+    /// In a node process: a fresh connection back to the search.
+    int connectBack() const {
+        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&addr_), len_) != 0) ::_exit(3);
+        return fd;
+    }
+    void closeInChild() {
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    sockaddr_un addr_{};
+    socklen_t len_ = 0;
+    int fd_ = -1;
+};
+
+/// A node process: waits for commands; each branch forks a child that plays its chunk, reports back on a
+/// connection of its own and becomes a node itself. Never returns.
+[[noreturn]] void serveNode(SolverGame& game, Rendezvous& rendezvous, int fd) {
+    auto command = std::make_unique<Command>();
+    for (;;) {
+        Command& c = *command;
+        const ssize_t n = ::recv(fd, &c, sizeof c, 0);
+        if (n < static_cast<ssize_t>(offsetof(Command, events)) || c.type != Command::Branch ||
+            n != static_cast<ssize_t>(c.size()))
+            ::_exit(0);
+        pid_t pid = -1;
+        for (int attempt = 0; attempt < 50 && pid < 0; ++attempt) {
+            pid = ::fork();
+            if (pid < 0) ::usleep(20000);
+        }
+        if (pid != 0) {
+            if (pid < 0) {
+                const int back = rendezvous.connectBack();
+                Report r;
+                r.id = c.child;
+                r.failed = 1;
+                (void)!::send(back, &r, sizeof r, 0);
+                ::close(back);
+            }
+            continue;
+        }
+        ::close(fd);
+        game.play(std::vector<KeyEvent>(c.events, c.events + c.count), c.frames);
+        fd = rendezvous.connectBack();
+        Report r;
+        r.id = c.child;
+        r.probe = game.probe();
+        if (c.child % 16 == 0) r.probe.privateKb = privateMemoryKb();
+        if (::send(fd, &r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) ::_exit(0);
+    }
+}
+
+struct Node {
+    std::int64_t parent = -1;
+    std::int8_t dir = 0; // the arrow held through this node's chunk: -1, 0 or 1
+    bool jump = false;
+    std::vector<KeyEvent> events; // what this node's chunk pressed and released
+    LevelProbe probe;
+    int fd = -1;
+    int depth = 0; // forks since the process last played from the start
+    double f = 0;
+};
+
+std::uint64_t mix(std::uint64_t h, std::int64_t v) {
+    h ^= static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+} // namespace
+
+ForkSearch::ForkSearch(SolverGame& game, SearchOptions options) : game_(game), options_(options) {
+    options_.chunk = std::max(2, options_.chunk);
+    options_.jumpHold = std::clamp(options_.jumpHold, 1, options_.chunk - 1);
+    options_.batch = std::max(1, options_.batch);
+    options_.jobs = std::max(1, options_.jobs);
+}
+
+SearchResult ForkSearch::run() {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+
+    // One descriptor per live node.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    const std::size_t maxLive = std::min<std::size_t>(4000, files.rlim_cur > 64 ? files.rlim_cur - 64 : 64);
+    // Node processes whose parent node has gone come back to this process to be reaped.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    auto reap = [] {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    };
+
+    Rendezvous rendezvous;
+    const pid_t root = ::fork();
+    if (root < 0) throw std::runtime_error(std::string("cannot fork: ") + std::strerror(errno));
+    if (root == 0) {
+        rendezvous.closeInChild();
+        ::signal(SIGCHLD, SIG_IGN); // node processes reap their own children
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        const int fd = rendezvous.connectBack();
+        Report r;
+        r.probe = game_.probe();
+        if (::send(fd, &r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) ::_exit(0);
+        serveNode(game_, rendezvous, fd);
+    }
+
+    SearchResult result;
+    std::vector<Node> nodes;
+    std::set<std::pair<double, std::int64_t>> open;
+    std::int64_t liveKb = 0;
+
+    const int totalStars = static_cast<int>(game_.stars().size());
+    const int wanted = options_.stars < 0 ? totalStars : std::min(options_.stars, totalStars);
+    const double perFrame = options_.speed / 60.0;
+
+    auto distanceToGo = [&](const LevelProbe& p) {
+        double d = 0, x = p.x, y = p.y;
+        auto go = [&](double tx, double ty) {
+            d += std::hypot(tx - x, ty - y);
+            x = tx;
+            y = ty;
+        };
+        if (const int need = wanted - p.starsTaken; need > 0) {
+            // The stars still wanted: those ahead first, in order along the level, then the nearest behind.
+            std::vector<std::pair<float, int>> ahead, behind;
+            for (int i = 0; i < totalStars; ++i) {
+                if (i < LevelProbe::kStarWords * 64 && (p.starMask[i / 64] >> (i % 64) & 1)) continue;
+                const auto& s = game_.stars()[i];
+                (s.x >= p.x - 0.5f ? ahead : behind).push_back({s.x, i});
+            }
+            std::sort(ahead.begin(), ahead.end());
+            std::sort(behind.begin(), behind.end(), [](auto& a, auto& b) { return a.first > b.first; });
+            std::vector<std::pair<float, int>> chosen(ahead.begin(),
+                                                      ahead.begin() + std::min<int>(need, ahead.size()));
+            for (int i = 0; static_cast<int>(chosen.size()) < need && i < static_cast<int>(behind.size());
+                 ++i)
+                chosen.push_back(behind[i]);
+            std::sort(chosen.begin(), chosen.end());
+            for (auto& [sx, i] : chosen)
+                go(sx, game_.stars()[i].y);
+        }
+        go(game_.finishX(), game_.finishY());
+        return d;
+    };
+    auto rank = [&](const LevelProbe& p) { return p.frame + options_.weight * distanceToGo(p) / perFrame; };
+    auto stateKey = [&](const Node& n) {
+        const LevelProbe& p = n.probe;
+        std::uint64_t h = 1469598103934665603ull;
+        h = mix(h, std::lround(p.x * 5));
+        h = mix(h, std::lround(p.y * 5));
+        h = mix(h, std::lround(p.vx * 2));
+        h = mix(h, std::lround(p.vy * 2));
+        h = mix(h, p.checkpoint);
+        h = mix(h, p.frame / 60);
+        for (auto w : p.starMask)
+            h = mix(h, static_cast<std::int64_t>(w));
+        return h;
+    };
+    std::unordered_map<std::uint64_t, int> seen;
+
+    // Memory is measured on one report in sixteen; the others are taken to hold the average.
+    std::int64_t measuredKb = 0, measured = 0;
+    auto account = [&](LevelProbe& p) {
+        if (p.privateKb >= 0) {
+            measuredKb += p.privateKb;
+            ++measured;
+        } else {
+            p.privateKb = measured ? measuredKb / measured : 1024;
+        }
+    };
+    auto command = std::make_unique<Command>();
+    auto sendCommand = [&](int fd, std::uint32_t type, std::uint64_t child, int frames,
+                           const std::vector<KeyEvent>& events) {
+        Command& c = *command;
+        c.type = type;
+        c.child = child;
+        c.frames = frames;
+        c.count = static_cast<std::uint32_t>(std::min<std::size_t>(events.size(), kMaxEvents));
+        std::copy_n(events.begin(), c.count, c.events);
+        return ::send(fd, &c, c.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(c.size());
+    };
+    auto retire = [&](Node& n) {
+        if (n.fd < 0) return;
+        sendCommand(n.fd, Command::Quit, 0, 0, {});
+        ::close(n.fd);
+        n.fd = -1;
+        liveKb -= n.probe.privateKb;
+    };
+    auto finish = [&] {
+        for (auto& n : nodes)
+            retire(n);
+        reap();
+        result.seconds = elapsed();
+    };
+
+    std::map<std::uint64_t, Report> arrived;
+    std::map<std::uint64_t, int> fdOf;
+    auto receive = [&](int timeoutMs) {
+        pollfd p{rendezvous.fd(), POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) return false;
+        int fd = ::accept(rendezvous.fd(), nullptr, nullptr);
+        if (fd < 0) return false;
+        timeval tv{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        Report r;
+        if (::recv(fd, &r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) {
+            ::close(fd);
+            return true;
+        }
+        if (r.failed) {
+            ::close(fd);
+            fd = -1;
+        }
+        arrived[r.id] = r;
+        fdOf[r.id] = fd;
+        return true;
+    };
+
+    // The root: the level as loaded, kept for the whole search.
+    while (arrived.empty())
+        if (!receive(30000)) {
+            finish();
+            throw std::runtime_error("the level's first process did not report");
+        }
+    {
+        Node n;
+        n.probe = arrived.begin()->second.probe;
+        n.fd = fdOf.begin()->second;
+        n.f = rank(n.probe);
+        n.probe.privateKb = 0; // what it holds, it shares with this process
+        nodes.push_back(std::move(n));
+        open.insert({nodes.back().f, 0});
+        result.bestX = nodes.back().probe.x;
+    }
+    std::uint64_t nextId = 1;
+    const bool debug = options_.verbose;
+    std::int64_t solution = -1;
+
+    // Every timeline event up to a node, in order.
+    auto history = [&](std::int64_t index) {
+        std::vector<std::int64_t> path;
+        for (std::int64_t i = index; i > 0; i = nodes[i].parent)
+            path.push_back(i);
+        std::vector<KeyEvent> events;
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            events.insert(events.end(), nodes[*it].events.begin(), nodes[*it].events.end());
+        return events;
+    };
+    auto sameState = [](const LevelProbe& a, const LevelProbe& b) {
+        return a.frame == b.frame && a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy &&
+               a.starMask == b.starMask && a.checkpoint == b.checkpoint;
+    };
+
+    // Sends queued commands with at most `jobs` of them playing at once; gathers their reports.
+    struct Order {
+        int fd;
+        std::uint64_t id;
+        int frames;
+        std::vector<KeyEvent> events;
+        std::int64_t node; // the node to retire once its last order is out (-1: none)
+    };
+    auto carryOut = [&](std::deque<Order> queue) {
+        arrived.clear();
+        fdOf.clear();
+        std::map<std::int64_t, int> ordersLeft;
+        for (auto& o : queue)
+            if (o.node >= 0) ++ordersLeft[o.node];
+        const std::size_t total = queue.size();
+        std::size_t sent = 0;
+        auto sendNext = [&] {
+            const Order o = std::move(queue.front());
+            queue.pop_front();
+            ++sent;
+            if (!sendCommand(o.fd, Command::Branch, o.id, o.frames, o.events)) {
+                Report lost;
+                lost.id = o.id;
+                lost.failed = 1;
+                arrived[o.id] = lost;
+                fdOf[o.id] = -1;
+            }
+            if (o.node >= 0 && --ordersLeft[o.node] == 0) retire(nodes[o.node]);
+        };
+        auto fill = [&] {
+            while (!queue.empty() && sent - arrived.size() < static_cast<std::size_t>(options_.jobs))
+                sendNext();
+        };
+        fill();
+        while (arrived.size() < total) {
+            if (!receive(30000)) break; // a process that crashed: its reports are lost
+            fill();
+        }
+        while (!queue.empty())
+            sendNext(); // only after a lost report: the rest are not waited for
+        reap();
+    };
+
+    while (solution < 0) {
+        if (open.empty() || elapsed() > options_.budgetSeconds) break;
+        std::vector<std::int64_t> expand;
+        while (!open.empty() && static_cast<int>(expand.size()) < options_.batch) {
+            expand.push_back(open.begin()->second);
+            open.erase(open.begin());
+        }
+
+        // Each fork adds a generation to the kernel's bookkeeping of every copied mapping, and forking
+        // slows down with the depth of the process tree. A deep node is first played afresh from the
+        // root (the game is deterministic, so it arrives at the same state) and continues from there.
+        std::deque<Order> rebase;
+        std::map<std::uint64_t, std::int64_t> rebaseOf;
+        for (std::int64_t index : expand)
+            if (nodes[index].depth >= options_.maxDepth) {
+                const std::uint64_t id = nextId++;
+                rebase.push_back({nodes[0].fd, id, nodes[index].probe.frame, history(index), -1});
+                rebaseOf[id] = index;
+            }
+        if (!rebase.empty()) {
+            carryOut(std::move(rebase));
+            for (auto& [id, report] : arrived) {
+                Node& n = nodes[rebaseOf[id]];
+                if (!report.failed && sameState(report.probe, n.probe)) {
+                    retire(n);
+                    n.fd = fdOf[id];
+                    n.depth = 1;
+                    n.probe.privateKb = report.probe.privateKb;
+                    account(n.probe);
+                    liveKb += n.probe.privateKb;
+                    ++result.rebased;
+                } else {
+                    if (fdOf[id] >= 0) ::close(fdOf[id]);
+                    n.depth = 0; // keep forking the old copy
+                    if (debug)
+                        std::fprintf(stderr, "a replay from the start did not arrive at the same state\n");
+                }
+            }
+        }
+
+        // Each node is told its branches, then to end (the root stays).
+        struct Branch {
+            std::int64_t parent;
+            std::int8_t dir;
+            bool jump;
+        };
+        std::map<std::uint64_t, Branch> branches;
+        std::deque<Order> orders;
+        auto eventsOf = [&](const Branch& b) {
+            const Node& parent = nodes[b.parent];
+            const int f = parent.probe.frame;
+            std::vector<KeyEvent> ev;
+            if (parent.dir != b.dir) {
+                if (parent.dir != 0) ev.push_back({f, parent.dir > 0 ? KeyEvent::Right : KeyEvent::Left, 0});
+                if (b.dir != 0) ev.push_back({f, b.dir > 0 ? KeyEvent::Right : KeyEvent::Left, 1});
+            }
+            if (b.jump) {
+                ev.push_back({f, KeyEvent::Jump, 1});
+                ev.push_back({f + options_.jumpHold, KeyEvent::Jump, 0});
+            }
+            return ev;
+        };
+        for (std::int64_t index : expand)
+            for (std::int8_t dir : {1, 0, -1})
+                for (bool jump : {false, true}) {
+                    const Branch b{index, dir, jump};
+                    const std::uint64_t id = nextId++;
+                    branches[id] = b;
+                    orders.push_back(
+                        {nodes[index].fd, id, options_.chunk, eventsOf(b), index > 0 ? index : -1});
+                }
+        carryOut(std::move(orders));
+
+        result.expanded += static_cast<long long>(expand.size());
+        for (auto& [id, report] : arrived) {
+            const Branch& b = branches[id];
+            if (report.failed) continue;
+            Node n;
+            n.parent = b.parent;
+            n.depth = nodes[b.parent].depth + 1;
+            n.dir = b.dir;
+            n.jump = b.jump;
+            n.events = eventsOf(b);
+            n.probe = report.probe;
+            n.fd = fdOf[id];
+            ++result.simulated;
+            account(n.probe);
+            liveKb += n.probe.privateKb;
+            nodes.push_back(std::move(n));
+            Node& node = nodes.back();
+            const std::int64_t index = static_cast<std::int64_t>(nodes.size()) - 1;
+            const LevelProbe& p = node.probe;
+            result.bestX = std::max(result.bestX, p.x);
+            result.bestStars = std::max(result.bestStars, p.starsTaken);
+            if (p.hurt || p.doomed) {
+                ++result.deathsAvoided;
+                retire(node);
+                continue;
+            }
+            if (p.completed) {
+                if (p.starsTaken >= wanted &&
+                    (solution < 0 || p.completedFrame < nodes[solution].probe.completedFrame))
+                    solution = index;
+                retire(node);
+                continue;
+            }
+            if (p.frame >= options_.maxFrames || ++seen[stateKey(node)] > 1) {
+                retire(node);
+                continue;
+            }
+            node.f = rank(p);
+            open.insert({node.f, index});
+        }
+        // Keep to the memory and process limits: the least promising nodes go.
+        while (!open.empty() && (open.size() > maxLive || liveKb > options_.memoryKb * 7 / 10)) {
+            auto worst = std::prev(open.end());
+            if (worst->second != 0) retire(nodes[worst->second]);
+            open.erase(worst);
+        }
+        result.peakKb = std::max(result.peakKb, liveKb);
+        if (debug && !open.empty()) {
+            const Node& best = nodes[open.begin()->second];
+            std::fprintf(stderr,
+                         "round %lld: open %zu best f %.0f frame %d x %.2f y %.2f v %.2f,%.2f stars %d\n",
+                         result.expanded, open.size(), best.f, best.probe.frame, best.probe.x, best.probe.y,
+                         best.probe.vx, best.probe.vy, best.probe.starsTaken);
+        }
+    }
+
+    if (solution >= 0) {
+        std::vector<std::int64_t> path;
+        for (std::int64_t i = solution; i > 0; i = nodes[i].parent)
+            path.push_back(i);
+        std::reverse(path.begin(), path.end());
+        for (std::int64_t i : path)
+            for (const KeyEvent& e : nodes[i].events) {
+                result.events.push_back(e);
+                result.jumps += e.key == KeyEvent::Jump && e.down;
+            }
+        const Node& last = nodes[solution];
+        if (last.dir != 0)
+            result.events.push_back({last.probe.frame, last.dir > 0 ? KeyEvent::Right : KeyEvent::Left, 0});
+        result.solved = true;
+        result.completedFrame = last.probe.completedFrame;
+        result.starsTaken = last.probe.starsTaken;
+        result.starKey = last.probe.starKey;
+    }
+    finish();
+    return result;
+}
+
+} // namespace tw

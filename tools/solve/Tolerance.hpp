@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tw {
+
+class SolverGame;
+
+struct ToleranceOptions {
+    int runs = 50;
+    int jitter = 2; // frames each input may move, either way
+    unsigned seed = 1;
+    int jobs = 1;
+};
+
+struct ToleranceResult {
+    int runs = 0;
+    int completed = 0;
+};
+
+/// How forgiving a timeline is: plays it `runs` times from the loaded level, each time with every input
+/// moved by a random number of frames within ±jitter (seeded, so the figure is repeatable), and counts the
+/// runs that still complete the level without a death. Each run is a forked copy of `game`, which must be
+/// untouched.
+ToleranceResult measureTolerance(SolverGame& game, const std::filesystem::path& timeline,
+                                 const ToleranceOptions& options);
+
+} // namespace tw
