@@ -263,8 +263,8 @@ void RenderedLoop::run() {
             try {
                 m.shoot(file);
                 rt.log().info("Screenshot saved to " + file.string());
-            } catch (const std::exception& e) {
-                rt.log().error(e.what()); // a failed shot does not end the game
+            } catch (const std::exception& failure) {
+                rt.log().error(failure.what()); // a failed shot does not end the game
             }
         }
         // Without vsync nothing paces a scripted run: frames would queue in the driver faster than it

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 

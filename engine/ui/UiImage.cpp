@@ -1,5 +1,7 @@
 #include "engine/ui/UiImage.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include <algorithm>
 #include <cmath>
 

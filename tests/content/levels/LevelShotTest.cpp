@@ -151,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, WorldOneShot,
                                            Shot{"ilevel9", 600}, Shot{"ilevel10", 640}, Shot{"ilevel11", 620},
                                            Shot{"ilevel12", 600}, Shot{"ilevel13", 900},
                                            Shot{"ilevel14", 800}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& test) { return std::string(test.param.scene); });
 
 } // namespace

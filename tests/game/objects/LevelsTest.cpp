@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ObjectLevel,
                                            Completion{"ilevel12", "level12", "ilevel13", 2405},
                                            Completion{"ilevel13", "level13", "ilevel14", 3381},
                                            Completion{"ilevel14", "level14", "menutesting", 3311}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& test) { return std::string(test.param.scene); });
 
 // A second run through the first enemy of each level: it pushes the grounded ball (a heart), then
 // the ball lands on it (a star).
@@ -99,6 +99,6 @@ TEST_P(EnemyMeeting, APushCostsAHeartAndAStompEarnsAStar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyMeeting, ::testing::Values("ilevel3", "ilevel4", "ilevel5"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 } // namespace
