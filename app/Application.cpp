@@ -3,26 +3,20 @@
 #include "app/Modules.hpp"
 #include "app/RenderedLoop.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/content/AssetService.hpp"
 #include "engine/content/ContentLibrary.hpp"
-#include "engine/content/InstallLayout.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputModule.hpp"
 #include "engine/input/InputTimeline.hpp"
-#include "engine/render/TextureLibrary.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/ServicesModule.hpp"
 #include "engine/services/UrlOpener.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "terrain/KelSkinLibrary.hpp"
 
 #include <iostream>
 #include <optional>
-
-#ifndef TW_CONTENT_DIR
-#define TW_CONTENT_DIR "content"
-#endif
 
 namespace tw {
 
@@ -51,30 +45,24 @@ Application::Application(const CommandLine& options) : options_(options) {
 }
 Application::~Application() = default;
 
-std::filesystem::path Application::contentRoot(const CommandLine& options) {
-    if (options.contentDir) {
-        const std::filesystem::path dir = *options.contentDir;
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec))
-            throw std::runtime_error(
-                "content folder \"" + dir.string() + "\" " +
-                (std::filesystem::exists(dir, ec) ? "is not a folder" : "does not exist"));
-        if (!std::filesystem::is_regular_file(dir / "scenes" / "build.json", ec))
-            throw std::runtime_error("content folder \"" + dir.string() + "\" holds no scenes/build.json");
-        return dir;
-    }
-    if (auto installed = InstallLayout::installedDataDir(); !installed.empty()) return installed;
-    return TW_CONTENT_DIR;
+std::optional<std::filesystem::path> Application::checkedContentOption(const CommandLine& options) {
+    if (!options.contentDir) return std::nullopt;
+    const std::filesystem::path dir = *options.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        throw std::runtime_error("content folder \"" + dir.string() + "\" " +
+                                 (std::filesystem::exists(dir, ec) ? "is not a folder" : "does not exist"));
+    if (!std::filesystem::is_regular_file(dir / "scenes" / "build.json", ec))
+        throw std::runtime_error("content folder \"" + dir.string() + "\" holds no scenes/build.json");
+    return dir;
 }
 
 void Application::setUp() {
     runtime_ = std::make_unique<Runtime>();
     Runtime& rt = *runtime_;
-    const std::filesystem::path root = contentRoot(options_);
-    const bool installed = !options_.contentDir && root == InstallLayout::installedDataDir();
+    const std::filesystem::path root =
+        registerAssets(rt, AssetService::locate(checkedContentOption(options_))).contentRoot();
     rt.settings() = ContentLibrary::loadSettings(root);
-    // An installed game reads its art and skins from its data folder alone.
-    if (installed) rt.provide(std::make_unique<KelSkinLibrary>(root, root));
     registerModules(rt);
     // Nobody listens to a run without a window: it opens no audio device, and its sounds are only traced.
     if (auto* audio = rt.system<AudioSystem>();
@@ -87,12 +75,6 @@ void Application::setUp() {
     auto content = std::make_unique<ContentLibrary>(rt, root);
     content_ = content.get();
     rt.setPrefabSource(content_);
-    if (auto* textures = rt.service<TextureLibrary>()) {
-        if (installed)
-            textures->setRoots({root});
-        else if (options_.contentDir)
-            textures->setRoots({TextureLibrary::defaultRoots().front(), root});
-    }
     rt.setSceneProvider(std::move(content));
     if (options_.listScenes) return;
 
@@ -165,6 +147,7 @@ int Application::run(std::ostream& out) {
             limits.screenshotAfter = options_.atFrame.value_or(1);
         }
         limits.fullscreen = options_.fullscreen;
+        limits.size = options_.windowSize;
         RenderedLoop loop(rt, limits);
         std::string why;
         if (loop.open(&why)) {
@@ -181,7 +164,7 @@ int Application::run(std::ostream& out) {
         long long frameLimit = limit.value_or(kDefaultHeadlessFrames);
         // Unscripted, a headless run that opens on the main menu plays the demo: menu, first level, its
         // finish.
-        const auto demo = content_->root() / "replays" / "demo.input.json";
+        const auto demo = assets(rt).contentFile("replays/demo.input.json");
         if (!options_.inputFile && rt.scene().name() == "menutesting" && std::filesystem::exists(demo)) {
             playTimeline(rt, InputTimeline::load(demo));
             frameLimit = limit.value_or(kDemoFrames);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace tw {
@@ -26,9 +27,9 @@ public:
 
     Runtime& runtime() { return *runtime_; }
 
-    /// The content folder a run reads: --content DIR (which must exist and hold a scene list), else
-    /// the installed data folder next to the executable, else the source tree's content folder.
-    static std::filesystem::path contentRoot(const CommandLine& options);
+    /// --content DIR, checked: it must exist and hold a scene list (std::runtime_error otherwise). Without
+    /// it the asset service finds the installed data folder, else the build tree's content.
+    static std::optional<std::filesystem::path> checkedContentOption(const CommandLine& options);
 
 private:
     void setUp();

@@ -62,7 +62,20 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             screenMode(true);
         else if (a == "--windowed")
             screenMode(false);
-        else if (a == "--headless")
+        else if (a == "--size") {
+            const std::string& v = value();
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x != std::string::npos) {
+                auto [pw, ew] = std::from_chars(v.data(), v.data() + x, w);
+                auto [ph, eh] = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+                if (ew != std::errc() || eh != std::errc() || pw != v.data() + x || ph != v.data() + v.size())
+                    w = h = 0;
+            }
+            if (w < 64 || h < 64 || w > 16384 || h > 16384)
+                throw UsageError("--size expects WIDTHxHEIGHT in pixels (64 to 16384), got \"" + v + "\"");
+            c.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
+        } else if (a == "--headless")
             flag(c.headless);
         else if (a == "--frames")
             c.frames = toInteger(a, value(), 0);
@@ -118,6 +131,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         throw UsageError(std::string(*c.fullscreen ? "--fullscreen" : "--windowed") +
                          " and --headless cannot be combined");
     if (c.headless && c.screenshot) throw UsageError("--screenshot and --headless cannot be combined");
+    if (c.headless && c.windowSize) throw UsageError("--size and --headless cannot be combined");
     return c;
 }
 
@@ -126,13 +140,15 @@ const char* CommandLine::usage() {
            "  --scene NAME         start in this scene of the scene list (default: the first)\n"
            "  --fullscreen         open the window in desktop fullscreen (F11 switches)\n"
            "  --windowed           open the window as a window\n"
+           "  --size WxH           the window's size in pixels (default 1280x720)\n"
            "  --headless           no window; frames advance by exactly 1/60 s\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
            "  --input FILE         play a scripted input timeline\n"
            "  --record FILE        write the session's input as a timeline\n"
            "  --trace FILE         write the event trace (JSON Lines)\n"
-           "  --trace-visibility   with --trace, an event whenever an object with a content id is shown or hidden\n"
+           "  --trace-visibility   with --trace, an event whenever an object with a content id is shown or "
+           "hidden\n"
            "  --watch TAG          add a pose event per fixed step for objects with this tag\n"
            "  --save-db FILE       SaveStore file (default: $XDG_DATA_HOME/tumblewick/save.db)\n"
            "  --set-save KEY=V     write a saved key before the first scene starts\n"

@@ -16,6 +16,7 @@ struct UsageError : std::runtime_error {
 struct CommandLine {
     std::optional<std::string> scene;
     std::optional<bool> fullscreen;
+    std::optional<std::pair<int, int>> windowSize; // --size WIDTHxHEIGHT
     bool headless = false;
     std::optional<long long> frames;
     std::optional<double> seconds;

@@ -21,22 +21,25 @@
 namespace tw {
 
 void registerModules(Runtime& runtime) {
-    runtime.registry().add<DemoPulse>("DemoPulse");
-    registerInput(runtime); // first: its frameBegin reads the devices
+    // Engine modules first; their systems run each frame phase in this order (input reads the devices
+    // before anything else in frameBegin, 2D physics steps before 3D physics).
+    registerInput(runtime);
     registerPhysics2D(runtime);
-    registerPlayer(runtime);
-    registerLevelManager(runtime);
-    registerObjects(runtime);
-    registerProgression(runtime);
     registerRender(runtime);
     registerUi(runtime);
     registerAudio(runtime);
     registerAnim(runtime);
     registerCameraFollow(runtime);
-    registerGameCamera(runtime);
     registerPhysics3D(runtime);
+    // Then the game's, the terrain builder's and the app's own.
+    registerPlayer(runtime);
+    registerLevelManager(runtime);
+    registerObjects(runtime);
+    registerProgression(runtime);
+    registerGameCamera(runtime);
     registerTerrain(runtime);
     registerTerrainSamples(runtime);
+    runtime.registry().add<DemoPulse>("DemoPulse");
 }
 
 } // namespace tw

@@ -4,18 +4,17 @@
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
 #include "engine/render/DebugDraw.hpp"
-#include "game/objects/MovementPath.hpp"
 
 #include <vector>
 
 namespace tw {
 
 void PhysicsShapes::drawDebugShapes(DebugDraw& draw) {
-    // Movement paths first, so that colliders riding them draw on top.
+    // The components' own shapes (movement paths) first, so that colliders riding them draw on top.
     for (const auto& o : rt_.scene().objects())
         if (o->activeInHierarchy() && !o->removalPending())
-            for (MovementPath* path : o->getComponents<MovementPath>())
-                path->drawPath(draw);
+            for (const auto& c : o->components())
+                if (c->enabled()) c->guard("onDebugDraw", [&] { c->onDebugDraw(draw); });
     std::vector<Collider2D*> colliders;
     for (const auto& o : rt_.scene().objects())
         if (o->activeInHierarchy() && !o->removalPending())
@@ -39,8 +38,8 @@ void PhysicsShapes::drawDebugShapes(DebugDraw& draw) {
             c.attachedRigidbody() ? glm::vec4(0.3f, 0.7f, 1.0f, 1.0f) : glm::vec4(0.3f, 1.0f, 0.4f, 1.0f);
         if (c.isTrigger) colour = {1.0f, 0.9f, 0.2f, 1.0f};
         if (touching[i]) colour = {1.0f, 0.25f, 0.25f, 1.0f};
-        const glm::mat4 world = c.transform().worldMatrix();
-        auto toWorld = [&](glm::vec2 p) { return glm::vec2(world * glm::vec4(p, 0.0f, 1.0f)); };
+        const glm::mat4 toWorldMatrix = c.transform().worldMatrix();
+        auto toWorld = [&](glm::vec2 p) { return glm::vec2(toWorldMatrix * glm::vec4(p, 0.0f, 1.0f)); };
         const ColliderShape2D shape = c.shape();
         if (shape.kind == ColliderShape2D::Kind::Circle) {
             const glm::vec3 scale = c.transform().lossyScale();

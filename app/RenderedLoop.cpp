@@ -168,6 +168,13 @@ bool RenderedLoop::open(std::string* error) {
     // Below this the smallest labels of the interface get too small to read.
     options.minWidth = 640;
     options.minHeight = 480;
+    if (m.limits.size) {
+        options.width = m.limits.size->first;
+        options.height = m.limits.size->second;
+        // A smaller size asked for on purpose (a test's screenshot) is kept.
+        options.minWidth = std::min(options.minWidth, options.width);
+        options.minHeight = std::min(options.minHeight, options.height);
+    }
     TextureLibrary* textures = m.rt.service<TextureLibrary>();
     if (textures)
         if (auto icon = textures->resolve("art/app_icon.png")) options.icon = icon->string();
@@ -256,8 +263,8 @@ void RenderedLoop::run() {
             try {
                 m.shoot(file);
                 rt.log().info("Screenshot saved to " + file.string());
-            } catch (const std::exception& e) {
-                rt.log().error(e.what()); // a failed shot does not end the game
+            } catch (const std::exception& failure) {
+                rt.log().error(failure.what()); // a failed shot does not end the game
             }
         }
         // Without vsync nothing paces a scripted run: frames would queue in the driver faster than it

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tw {
 
@@ -25,6 +26,7 @@ public:
         std::optional<std::filesystem::path> screenshot;
         long long screenshotAfter = 1; // frames run before the screenshot
         std::optional<bool> fullscreen;
+        std::optional<std::pair<int, int>> size; // the window's, screen coordinates
     };
 
     RenderedLoop(Runtime& runtime, Limits limits);

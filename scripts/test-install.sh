@@ -51,7 +51,7 @@ desktop-file-validate "$prefix/share/applications/org.tumblewick.Tumblewick.desk
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tumblewick.Tumblewick.metainfo.xml"
 
 echo "-- cpack -G DEB"
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >/dev/null && rm -rf _CPack_Packages) # the staging tree is not needed
 deb=$(ls "$build"/tumblewick_*.deb | head -n 1)
 [ -n "$deb" ] || fail "no .deb was made"
 dpkg-deb --field "$deb" Depends | grep -q libsdl2 || fail "the package declares no SDL dependency"

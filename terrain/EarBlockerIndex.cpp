@@ -77,16 +77,16 @@ EarBlockerIndex::EarBlockerIndex(std::span<const glm::vec3> points) {
         const Range r = todo.back();
         todo.pop_back();
         if (r.end - r.begin <= kChunk) continue;
-        float xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+        float rxmin = INFINITY, rxmax = -INFINITY, rymin = INFINITY, rymax = -INFINITY;
         for (std::int32_t k = r.begin; k < r.end; ++k) {
-            xmin = std::min(xmin, order[k].x);
-            xmax = std::max(xmax, order[k].x);
-            ymin = std::min(ymin, order[k].y);
-            ymax = std::max(ymax, order[k].y);
+            rxmin = std::min(rxmin, order[k].x);
+            rxmax = std::max(rxmax, order[k].x);
+            rymin = std::min(rymin, order[k].y);
+            rymax = std::max(rymax, order[k].y);
         }
         const std::int32_t chunks = (r.end - r.begin + kChunk - 1) / kChunk;
         const std::int32_t mid = r.begin + (chunks + 1) / 2 * kChunk;
-        if (xmax - xmin >= ymax - ymin)
+        if (rxmax - rxmin >= rymax - rymin)
             std::nth_element(order.begin() + r.begin, order.begin() + mid, order.begin() + r.end,
                              [](const Corner& a, const Corner& b) { return a.x < b.x; });
         else

@@ -3,6 +3,7 @@
 #include "terrain/KelSkinCollection.hpp"
 #include "terrain/KelSkinLibrary.hpp"
 
+#include "engine/content/AssetService.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/core/FieldCodec.hpp"
 #include "engine/core/Runtime.hpp"
@@ -21,12 +22,13 @@ template <> struct FieldCodec<std::shared_ptr<KelSkinCollection>> {
             return;
         }
         if (!j.is_string()) detail::expected("a skin collection path", j);
+        if (auto why = AssetService::confine(j.get<std::string>())) throw FieldError(*why);
         Runtime* rt = ctx.runtime();
         KelSkinLibrary* lib = rt ? rt->service<KelSkinLibrary>() : nullptr;
         if (!lib)
             throw FieldError("skin collections cannot be loaded here (the terrain module is not registered)");
         try {
-            v = lib->collection(j.get<std::string>(), ctx.contentRoot());
+            v = lib->collection(j.get<std::string>());
         } catch (const ContentError& e) {
             throw FieldError(std::string("cannot load the skin collection: ") + e.what());
         }

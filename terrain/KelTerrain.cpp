@@ -1,5 +1,7 @@
 #include "terrain/KelTerrain.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "terrain/KelSkinCollectionField.hpp"
 #include "terrain/KelTriangulator.hpp"
 #include "terrain/TerrainMath.hpp"

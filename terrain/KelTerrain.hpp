@@ -3,7 +3,8 @@
 #include "terrain/KelSkinCollection.hpp"
 
 #include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/EnumNames.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/physics3d/Plane.hpp"
 #include "engine/physics3d/Ray.hpp"

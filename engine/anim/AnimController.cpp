@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentError.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/FieldCodec.hpp"
 
 #include <algorithm>
 #include <cmath>

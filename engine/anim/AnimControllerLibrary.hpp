@@ -23,14 +23,8 @@ public:
     /// every later request: a bad file stays bad until it is fixed and the game restarted).
     std::shared_ptr<const AnimController> get(const std::string& path);
 
-    /// Folders searched in order. Defaults: the build's generated folder, then the content folder
-    /// of the running game.
-    void setSearchRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
-    std::vector<std::filesystem::path> searchRoots() const;
-
 private:
     Runtime& runtime_;
-    std::vector<std::filesystem::path> roots_;
     std::map<std::string, std::shared_ptr<const AnimController>, std::less<>> cache_;
     std::map<std::string, ContentError, std::less<>> failures_;
 };

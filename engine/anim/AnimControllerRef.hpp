@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.hpp"
+#include "engine/core/FieldsFwd.hpp"
 
 #include <string>
 
@@ -14,18 +14,8 @@ struct AnimControllerRef {
 };
 
 template <> struct FieldCodec<AnimControllerRef> {
-    static void read(const nlohmann::json& j, AnimControllerRef& v, FieldContext&) {
-        if (j.is_null()) {
-            v.path.clear();
-            return;
-        }
-        if (!j.is_string()) detail::expected("an animation controller path", j);
-        v.path = j.get<std::string>();
-    }
-    static nlohmann::json write(const AnimControllerRef& v) {
-        if (v.empty()) return nullptr;
-        return v.path;
-    }
+    static void read(const nlohmann::json& j, AnimControllerRef& v, FieldContext& ctx);
+    static nlohmann::json write(const AnimControllerRef& v);
 };
 
 } // namespace tw

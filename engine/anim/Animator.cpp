@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/anim/AnimControllerLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 

@@ -3,7 +3,7 @@
 #include "engine/anim/AnimController.hpp"
 #include "engine/anim/AnimControllerRef.hpp"
 #include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/FieldsFwd.hpp"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/anim/ParticleEmitter.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>

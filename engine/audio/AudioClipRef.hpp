@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.hpp"
+#include "engine/core/FieldsFwd.hpp"
 
 #include <filesystem>
 #include <string>
@@ -19,18 +19,8 @@ struct AudioClipRef {
 };
 
 template <> struct FieldCodec<AudioClipRef> {
-    static void read(const nlohmann::json& j, AudioClipRef& v, FieldContext&) {
-        if (j.is_null()) {
-            v.path.clear();
-            return;
-        }
-        if (!j.is_string()) detail::expected("a sound clip path", j);
-        v.path = j.get<std::string>();
-    }
-    static nlohmann::json write(const AudioClipRef& v) {
-        if (v.empty()) return nullptr;
-        return v.path;
-    }
+    static void read(const nlohmann::json& j, AudioClipRef& v, FieldContext& ctx);
+    static nlohmann::json write(const AudioClipRef& v);
 };
 
 } // namespace tw

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
 

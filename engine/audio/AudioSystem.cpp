@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/content/AssetRoots.hpp"
+#include "engine/content/AssetService.hpp"
 #include "engine/core/Runtime.hpp"
 
 #include <SDL.h>
@@ -22,31 +22,9 @@ AudioSystem::~AudioSystem() {
     mixer_.reset();
 }
 
-std::vector<std::filesystem::path> AudioSystem::searchRoots() const {
-    if (!roots_.empty()) return roots_;
-    return assetSearchRoots(runtime_);
-}
-
 std::optional<std::filesystem::path> AudioSystem::resolve(const AudioClipRef& clip) const {
-    if (clip.empty()) return std::nullopt;
-    const std::filesystem::path p(clip.path);
-    std::vector<std::filesystem::path> names{p};
-    if (!p.has_extension()) {
-        names = {p, p};
-        names[0] += ".wav";
-        names[1] += ".ogg";
-    }
-    std::error_code ec;
-    for (const auto& name : names) {
-        if (name.is_absolute()) {
-            if (std::filesystem::is_regular_file(name, ec)) return name;
-            continue;
-        }
-    }
-    for (const auto& root : searchRoots())
-        for (const auto& name : names)
-            if (!name.is_absolute() && std::filesystem::is_regular_file(root / name, ec)) return root / name;
-    return std::nullopt;
+    static const std::vector<std::string> kExtensions{".wav", ".ogg"};
+    return assets(runtime_).resolve(clip.path, kExtensions);
 }
 
 bool AudioSystem::openDevice() {

@@ -37,11 +37,8 @@ public:
     /// Headless runs: no output device, no mixer; voices keep their clocks. Must be set before the
     /// first sound.
     void setHeadless(bool headless) { headless_ = headless; }
-    /// Folders searched for clip paths, in order. Defaults: the build's generated folder, then the
-    /// content folder of the running game.
-    void setSearchRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
-    std::vector<std::filesystem::path> searchRoots() const;
-    /// The file a clip path names, or nothing when no search root holds it.
+    /// The file a clip path names (found by the asset service; without an extension .wav, then
+    /// .ogg), or nothing when there is none.
     std::optional<std::filesystem::path> resolve(const AudioClipRef& clip) const;
 
     /// Opens the output now (otherwise done on the first sound, never in headless runs); returns whether
@@ -87,7 +84,6 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     bool headless_ = false;
     bool triedOpen_ = false;
-    std::vector<std::filesystem::path> roots_;
     std::map<std::string, LoadedClip> clips_;
     std::vector<Voice> voices_;
 };

@@ -1,5 +1,7 @@
 #include "engine/camera/CameraFollow2D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>

@@ -48,8 +48,8 @@ struct Namespace {
 
 class Builder final : public FieldContext {
 public:
-    Builder(Runtime& rt, Scene& scene, ContentLibrary& lib, const std::filesystem::path& root)
-        : rt_(rt), scene_(scene), lib_(lib), root_(root) {}
+    Builder(Runtime& rt, Scene& scene, ContentLibrary& lib, const AssetService& files)
+        : rt_(rt), scene_(scene), lib_(lib), files_(files) {}
 
     void buildDocument(const json& doc, const std::string& file) {
         guarded(file, [&] { document(doc, file); });
@@ -96,7 +96,9 @@ public:
     }
     int layerIndex(std::string_view name) override { return rt_.settings().layerIndex(name); }
     Runtime* runtime() override { return &rt_; }
-    std::filesystem::path contentRoot() override { return root_; }
+    void confineAssetPath(std::string_view path) override {
+        if (auto why = AssetService::confine(path)) throw FieldError(*why);
+    }
 
 private:
     struct PendingFill {
@@ -374,18 +376,17 @@ private:
     const json& prefabDoc(const std::string& prefabFile, const std::string& file, const std::string& path) {
         auto it = docs_.find(prefabFile);
         if (it != docs_.end()) return it->second;
-        if (prefabFile.find("..") != std::string::npos || (!prefabFile.empty() && prefabFile[0] == '/'))
-            throw ContentError(file, path, "prefab paths stay inside the content folder");
-        if (!std::filesystem::exists(root_ / prefabFile))
+        if (auto why = AssetService::confine(prefabFile)) throw ContentError(file, path, *why);
+        const std::filesystem::path prefab = files_.contentFile(prefabFile);
+        if (prefabFile.empty() || !std::filesystem::exists(prefab))
             throw ContentError(file, path, "unknown prefab \"" + prefabFile + "\"");
-        return docs_.emplace(prefabFile, ContentLibrary::readJson(root_ / prefabFile, prefabFile))
-            .first->second;
+        return docs_.emplace(prefabFile, ContentLibrary::readJson(prefab, prefabFile)).first->second;
     }
 
     Runtime& rt_;
     Scene& scene_;
     [[maybe_unused]] ContentLibrary& lib_;
-    std::filesystem::path root_;
+    const AssetService& files_;
     std::vector<std::unique_ptr<Namespace>> spaces_;
     Namespace* current_ = nullptr;
     std::vector<PendingFill> fills_;
@@ -404,9 +405,9 @@ struct ContentLibrary::Template {
 };
 
 ContentLibrary::ContentLibrary(Runtime& runtime, std::filesystem::path contentRoot)
-    : runtime_(runtime), root_(std::move(contentRoot)) {
+    : runtime_(runtime), files_(std::move(contentRoot)) {
     const std::string label = "scenes/build.json";
-    json doc = readJson(root_ / label, label);
+    json doc = readJson(files_.contentFile(label), label);
     checkVersion(doc, label);
     if (!doc.contains("scenes") || !doc["scenes"].is_array())
         throw ContentError(label, "/scenes", "expected an array of scene names");
@@ -470,12 +471,12 @@ std::unique_ptr<Scene> ContentLibrary::build(Runtime& runtime, int index) {
                            "no scene with build index " + std::to_string(index));
     const std::string& name = names_[static_cast<std::size_t>(index)];
     (void)runtime;
-    return buildFromFile(root_ / "scenes" / (name + ".scene.json"), name, index);
+    return buildFromFile(files_.contentFile("scenes/" + name + ".scene.json"), name, index);
 }
 
 std::unique_ptr<Scene> ContentLibrary::buildFromFile(const std::filesystem::path& file, std::string name,
                                                      int index) {
-    std::string label = file.lexically_relative(root_).string();
+    std::string label = file.lexically_relative(root()).string();
     if (label.empty() || label.rfind("..", 0) == 0) label = file.string();
     return buildFromJson(readJson(file, label), label, std::move(name), index);
 }
@@ -483,7 +484,7 @@ std::unique_ptr<Scene> ContentLibrary::buildFromFile(const std::filesystem::path
 std::unique_ptr<Scene> ContentLibrary::buildFromJson(const json& doc, const std::string& label,
                                                      std::string name, int index) {
     auto scene = std::make_unique<Scene>(runtime_, std::move(name), index);
-    Builder builder(runtime_, *scene, *this, root_);
+    Builder builder(runtime_, *scene, *this, files_);
     builder.buildDocument(doc, label);
     return scene;
 }
@@ -491,12 +492,12 @@ std::unique_ptr<Scene> ContentLibrary::buildFromJson(const json& doc, const std:
 const SceneObject& ContentLibrary::prefabRoot(const std::string& path) {
     auto it = prefabs_.find(path);
     if (it != prefabs_.end()) return *it->second->root;
-    if (path.find("..") != std::string::npos || path.empty() || path[0] == '/')
-        throw ContentError(path, "", "prefab paths stay inside the content folder");
+    if (path.empty()) throw ContentError(path, "", "no prefab named");
+    if (auto why = AssetService::confine(path)) throw ContentError(path, "", *why);
     auto t = std::make_unique<Template>();
     t->scene = std::make_unique<Scene>(runtime_, "prefab:" + path, -1);
-    Builder builder(runtime_, *t->scene, *this, root_);
-    t->root = builder.buildPrefab(readJson(root_ / path, path), path);
+    Builder builder(runtime_, *t->scene, *this, files_);
+    t->root = builder.buildPrefab(readJson(files_.contentFile(path), path), path);
     const SceneObject& root = *t->root;
     prefabs_.emplace(path, std::move(t));
     return root;
@@ -505,8 +506,9 @@ const SceneObject& ContentLibrary::prefabRoot(const std::string& path) {
 ProjectSettings ContentLibrary::loadSettings(const std::filesystem::path& contentRoot) {
     ProjectSettings s;
     const std::string label = "settings.json";
-    if (!std::filesystem::exists(contentRoot / label)) return s;
-    json doc = readJson(contentRoot / label, label);
+    const std::filesystem::path file = AssetService(contentRoot).contentFile(label);
+    if (!std::filesystem::exists(file)) return s;
+    json doc = readJson(file, label);
     checkVersion(doc, label);
     if (doc.contains("layers")) {
         const json& l = doc["layers"];

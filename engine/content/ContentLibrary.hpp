@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/AssetService.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/core/PrefabRef.hpp"
 #include "engine/core/ProjectSettings.hpp"
@@ -27,7 +28,7 @@ public:
     ContentLibrary(Runtime& runtime, std::filesystem::path contentRoot);
     ~ContentLibrary() override;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return files_.contentRoot(); }
     const std::vector<std::string>& sceneNames() const override { return names_; }
     std::unique_ptr<Scene> build(Runtime& runtime, int index) override;
     bool isHelperScene(int index) const override;
@@ -50,7 +51,7 @@ public:
 private:
     struct Template;
     Runtime& runtime_;
-    std::filesystem::path root_;
+    AssetService files_; // scenes and prefabs: the content folder only
     std::vector<std::string> names_;
     std::vector<bool> helpers_; // by build index: listed under "helpers" in build.json
     std::map<std::string, std::unique_ptr<Template>> prefabs_;

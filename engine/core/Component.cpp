@@ -45,11 +45,11 @@ void Component::refreshActive() {
     const bool should = isActiveAndEnabled();
     if (should && !enableSent_) {
         enableSent_ = true;
-        onEnable();
+        guard("onEnable", [this] { onEnable(); });
         object_->scene().queueStart(*this);
     } else if (!should && enableSent_) {
         enableSent_ = false;
-        onDisable();
+        guard("onDisable", [this] { onDisable(); });
     }
 }
 
@@ -57,7 +57,7 @@ void Component::start(Sequence sequence) {
     if (!sequence.valid()) return;
     auto& p = sequence.handle().promise();
     if (sequence.done()) { // ran to its end in its first step
-        if (p.error) reportFailure(p.error);
+        if (p.error) failed("A timed sequence", p.error);
         return;
     }
     Runtime& rt = runtime();
@@ -82,14 +82,20 @@ std::size_t Component::runningSequences() const {
         std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s->cancelled; }));
 }
 
-void Component::reportFailure(std::exception_ptr error) {
+void Component::failed(std::string_view what, std::exception_ptr error) {
+    std::string line = std::string(what) + " failed";
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        runtime().log().error(std::string("A timed sequence failed: ") + e.what(), object_);
+        line += std::string(": ") + e.what();
     } catch (...) {
-        runtime().log().error("A timed sequence failed", object_);
     }
+    Log& log = runtime().log();
+    log.error(line, object_);
+    if (++failures_ < 2 || !enabled_) return;
+    log.error(std::string(typeName().empty() ? "A component" : typeName()) + " failed again and is disabled",
+              object_);
+    setEnabled(false);
 }
 
 void Component::resumeSequences(double now, long long frame) {
@@ -109,7 +115,7 @@ void Component::resumeSequences(double now, long long frame) {
         if (p.resumeAt > now + 1e-7) continue;
         h.resume();
         if (p.error) {
-            reportFailure(p.error);
+            failed("A timed sequence", p.error);
             r->cancelled = true;
         } else if (h.done()) {
             r->cancelled = true;

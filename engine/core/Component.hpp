@@ -20,6 +20,7 @@ struct TypeInfo;
 class Collider2D;
 class Collider3D;
 struct CharacterHit;
+class DebugDraw;
 
 /// Base of every component. The engine calls the on* hooks in the frame order of the runtime;
 /// components override the ones they need.
@@ -49,6 +50,19 @@ public:
 
     template <class T> T* getComponent() const;
 
+    /// Runs one engine call of this component (`hook` names it in the log) under the failure rule that
+    /// hooks and timed sequences share: an exception is logged with the object and play goes on; a
+    /// component that fails a second time is also disabled.
+    template <class F> void guard(std::string_view hook, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            failed(hook, std::current_exception());
+        }
+    }
+    /// Failures so far (hooks and sequences).
+    int failures() const { return failures_; }
+
     // Hooks.
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -67,6 +81,8 @@ public:
     virtual void onFocusChanged(bool /*focused*/) {}
     /// Each rendered frame, inside the immediate-mode GUI frame (never in headless runs).
     virtual void onGui() {}
+    /// When the debug overlay shows shapes: draw this component's own (paths, areas) in world units.
+    virtual void onDebugDraw(DebugDraw& /*draw*/) {}
     virtual void onRemove() {}
 
     /// Which of the frame and fixed-step calls a type overrides: components without them stay out of
@@ -88,7 +104,7 @@ private:
     };
     void resumeSequences(double now, long long frame);
     void refreshActive();
-    void reportFailure(std::exception_ptr error);
+    void failed(std::string_view what, std::exception_ptr error);
     /// Scene order: the object's creation order, then the order of attachment.
     std::uint64_t orderKey() const;
 
@@ -100,6 +116,7 @@ private:
     bool started_ = false;     // onStart delivered
     bool startQueued_ = false; // waiting in the scene's pending-start list
     bool resuming_ = false;
+    int failures_ = 0;
     std::uint8_t hooks_ = AllHooks;            // unknown types get every call
     std::uint32_t seq_ = 0;                    // attachment order on its object
     std::int32_t listIndex_[3] = {-1, -1, -1}; // its place in the scene's phase lists

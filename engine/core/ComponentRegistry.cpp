@@ -42,7 +42,7 @@ bool ComponentRegistry::call(Component& c, std::string_view operation) {
     if (!info) return false;
     auto it = info->operations.find(operation);
     if (it == info->operations.end()) return false;
-    it->second(c);
+    c.guard(operation, [&] { it->second(c); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodec.hpp"
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,8 +53,12 @@ public:
         return add(std::move(name), member, std::make_shared<const FieldLimit>(limit));
     }
 
-    Fields& operation(std::string name, void (T::*op)()) {
-        info_.operations[std::move(name)] = [op](Component& c) { (static_cast<T&>(c).*op)(); };
+    /// An operation callable by name: a member function of T, or any callable taking a T&.
+    template <class F>
+    requires std::invocable<F&, T&> Fields& operation(std::string name, F op) {
+        info_.operations[std::move(name)] = [op = std::move(op)](Component& c) mutable {
+            std::invoke(op, static_cast<T&>(c));
+        };
         return *this;
     }
 

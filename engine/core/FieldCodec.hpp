@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
+#include "engine/core/FieldLimit.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -28,8 +31,8 @@ class Runtime;
 /// A field value that does not fit its field. `where` is a JSON pointer inside the value ("" for the value
 /// itself).
 struct FieldError : std::runtime_error {
-    FieldError(const std::string& what, std::string where = {})
-        : std::runtime_error(what), where(std::move(where)) {}
+    FieldError(const std::string& problem, std::string pointer = {})
+        : std::runtime_error(problem), where(std::move(pointer)) {}
     std::string where;
 };
 
@@ -43,8 +46,10 @@ public:
     virtual int layerIndex(std::string_view name) = 0;
     /// The runtime the content is built for, or null; asset fields reach their loaders through it.
     virtual Runtime* runtime() { return nullptr; }
-    /// The folder that asset paths in this content are relative to (empty when unknown).
-    virtual std::filesystem::path contentRoot() { return {}; }
+    /// Throws FieldError when `path` may not name an asset (absolute, or leaving the content folder).
+    /// The content loader asks the asset service; other contexts accept every path, and lookups
+    /// refuse such paths anyway.
+    virtual void confineAssetPath(std::string_view path) { (void)path; }
 };
 
 /// Source → copy maps used while copying a tree, so that references inside it follow the copy.
@@ -63,52 +68,7 @@ struct CopyMap {
     }
 };
 
-/// Names for enum fields in content; specialise to read enums by name.
-template <class E> struct EnumNames { static constexpr std::array<std::string_view, 0> names{}; };
-
-template <class T, class = void> struct FieldCodec;
 template <class T> void copyField(const T& src, T& dst, const CopyMap& map);
-
-/// Every number content gives a field stays within this magnitude; fields whose values reach physics,
-/// rendering or audio have tighter limits of their own (FieldLimit).
-inline constexpr double kContentNumberLimit = 1e6;
-/// Positions and points: a level is a few thousand units across, so this leaves ample room.
-inline constexpr double kWorldCoordinateLimit = 1e5;
-/// Sizes, radii and extents of one object.
-inline constexpr double kObjectSizeLimit = 1e4;
-
-/// A rule for a numeric field, checked when content sets it: every number in the value (each element of a
-/// vector, each entry of a list) lies between `min` and `max` (above `min` when `minExclusive`), and a
-/// list holds at most `maxItems` entries.
-struct FieldLimit {
-    double min = -kContentNumberLimit;
-    double max = kContentNumberLimit;
-    bool minExclusive = false;
-    std::size_t maxItems = 10000;
-};
-
-namespace limit {
-/// From `lo` to `hi`, both included.
-constexpr FieldLimit range(double lo, double hi) {
-    return FieldLimit{lo, hi, false, 10000};
-}
-/// Above zero, up to `hi`.
-constexpr FieldLimit positive(double hi) {
-    return FieldLimit{0.0, hi, true, 10000};
-}
-/// Zero up to `hi`.
-constexpr FieldLimit nonNegative(double hi) {
-    return range(0.0, hi);
-}
-/// World positions and points, at most `maxItems` of them in a list.
-constexpr FieldLimit coordinates(std::size_t maxItems = 10000) {
-    return FieldLimit{-kWorldCoordinateLimit, kWorldCoordinateLimit, false, maxItems};
-}
-/// Colour channels.
-constexpr FieldLimit unit() {
-    return range(0.0, 1.0);
-}
-} // namespace limit
 
 namespace detail {
 inline std::string numberText(double x) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.hpp"
+#include "engine/core/FieldsFwd.hpp"
 
 #include <string>
 
@@ -24,15 +24,8 @@ public:
 };
 
 template <> struct FieldCodec<PrefabRef> {
-    static void read(const nlohmann::json& j, PrefabRef& v, FieldContext&) {
-        if (j.is_null()) {
-            v.path.clear();
-            return;
-        }
-        if (!j.is_string()) detail::expected("a prefab path", j);
-        v.path = j.get<std::string>();
-    }
-    static nlohmann::json write(const PrefabRef& v) { return v.path; }
+    static void read(const nlohmann::json& j, PrefabRef& v, FieldContext& ctx);
+    static nlohmann::json write(const PrefabRef& v);
 };
 
 } // namespace tw

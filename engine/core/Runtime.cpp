@@ -225,7 +225,8 @@ void Runtime::runFrame(double dt) {
         accumulator_ = std::fmod(accumulator_, step); // catching up is bounded: drop what is left over
 
     scene_->frameList_.forEach([](Component& c) {
-        if (c.enabled_ && c.started_ && c.object_->activeInHierarchy()) c.onFrame();
+        if (c.enabled_ && c.started_ && c.object_->activeInHierarchy())
+            c.guard("onFrame", [&c] { c.onFrame(); });
     });
 
     scene_->sequenceList_.forEach([this](Component& c) { c.resumeSequences(time_, frame_); });
@@ -253,7 +254,8 @@ void Runtime::runFixedStep() {
     inFixedStep_ = true;
     scene_->runPendingStarts();
     scene_->fixedList_.forEach([](Component& c) {
-        if (c.enabled_ && c.started_ && c.object_->activeInHierarchy()) c.onFixedStep();
+        if (c.enabled_ && c.started_ && c.object_->activeInHierarchy())
+            c.guard("onFixedStep", [&c] { c.onFixedStep(); });
     });
     for (auto& s : systems_)
         s->fixedStep(*this, settings_.fixedStep);
@@ -280,7 +282,7 @@ void Runtime::emitWatchedPoses() {
 void Runtime::notifyFocus(bool focused) {
     for (auto& s : systems_)
         s->focusChanged(*this, focused);
-    forEachActive([focused](Component& c) { c.onFocusChanged(focused); });
+    forEachActive([focused](Component& c) { c.guard("onFocusChanged", [&] { c.onFocusChanged(focused); }); });
 }
 
 void Runtime::requestQuit() {

@@ -88,7 +88,7 @@ void Scene::componentAttached(Component& c) {
 void Scene::deliverCreate(Component& c) {
     if (c.created_) return;
     c.created_ = true;
-    c.onCreate();
+    c.guard("onCreate", [&c] { c.onCreate(); });
     c.refreshActive();
 }
 
@@ -125,7 +125,7 @@ void Scene::runPendingStarts() {
         if (c->started_ || !c->isActiveAndEnabled() || c->object().removalPending())
             continue; // started later, when it becomes active
         c->started_ = true;
-        c->onStart();
+        c->guard("onStart", [c] { c->onStart(); });
     }
     pendingStart_.clear();
 }
@@ -159,12 +159,12 @@ void Scene::destroyTree(SceneObject& root) {
             Component& c = *o->components_[j];
             if (c.enableSent_) {
                 c.enableSent_ = false;
-                c.onDisable();
+                c.guard("onDisable", [&c] { c.onDisable(); });
             }
         }
     for (SceneObject* o : order)
         for (std::size_t j = 0; j < o->components_.size(); ++j)
-            if (o->components_[j]->created_) o->components_[j]->onRemove();
+            if (Component& c = *o->components_[j]; c.created_) c.guard("onRemove", [&c] { c.onRemove(); });
     root.unlinkFromParent();
     std::unordered_set<SceneObject*> doomed(order.begin(), order.end());
     // Keep the unique_ptrs alive until they are out of the list so that destructors see a consistent scene.

@@ -150,9 +150,9 @@ void SceneObject::destroyComponent(Component& component) {
     if (owned() == components_.end()) return;
     if (component.enableSent_) {
         component.enableSent_ = false;
-        component.onDisable();
+        component.guard("onDisable", [&] { component.onDisable(); });
     }
-    if (component.created_) component.onRemove();
+    if (component.created_) component.guard("onRemove", [&] { component.onRemove(); });
     auto it = owned(); // the hooks may have attached components
     std::unique_ptr<Component> doomed = std::move(*it);
     components_.erase(it);

@@ -1,5 +1,7 @@
 #include "engine/physics2d/BoxCollider2D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void BoxCollider2D::describe(Fields<BoxCollider2D>& f) {

@@ -1,5 +1,7 @@
 #include "engine/physics2d/CircleCollider2D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void CircleCollider2D::describe(Fields<CircleCollider2D>& f) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/FieldLimit.hpp"
+#include "engine/core/FieldsFwd.hpp"
 
 #include <glm/glm.hpp>
 

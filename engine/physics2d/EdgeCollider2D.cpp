@@ -1,5 +1,7 @@
 #include "engine/physics2d/EdgeCollider2D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void EdgeCollider2D::describe(Fields<EdgeCollider2D>& f) {

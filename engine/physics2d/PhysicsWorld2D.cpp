@@ -139,19 +139,19 @@ enum class Call { Enter, Stay, Leave, Begin, End };
 void call(Component& c, Call kind, Collider2D& other) {
     switch (kind) {
     case Call::Enter:
-        c.onTriggerEnter(other);
+        c.guard("onTriggerEnter", [&] { c.onTriggerEnter(other); });
         break;
     case Call::Stay:
-        c.onTriggerStay(other);
+        c.guard("onTriggerStay", [&] { c.onTriggerStay(other); });
         break;
     case Call::Leave:
-        c.onTriggerLeave(other);
+        c.guard("onTriggerLeave", [&] { c.onTriggerLeave(other); });
         break;
     case Call::Begin:
-        c.onCollisionBegin(other);
+        c.guard("onCollisionBegin", [&] { c.onCollisionBegin(other); });
         break;
     case Call::End:
-        c.onCollisionEnd(other);
+        c.guard("onCollisionEnd", [&] { c.onCollisionEnd(other); });
         break;
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/physics2d/PolygonCollider2D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void PolygonCollider2D::describe(Fields<PolygonCollider2D>& f) {

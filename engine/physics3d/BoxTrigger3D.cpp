@@ -1,5 +1,7 @@
 #include "engine/physics3d/BoxTrigger3D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/physics3d/OffsetShape.hpp"
 
 #include <btBulletCollisionCommon.h>

@@ -1,5 +1,7 @@
 #include "engine/physics3d/CharacterMover3D.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics3d/OffsetShape.hpp"
@@ -222,7 +224,8 @@ unsigned CharacterMover3D::move(glm::vec3 motion) {
         Ref<SceneObject> self(&object());
         for (std::size_t i = 0; self && i < object().components().size(); ++i) {
             Component* comp = object().components()[i].get();
-            if (comp->isActiveAndEnabled() && t.collider) comp->onCharacterHit(t.hit);
+            if (comp->isActiveAndEnabled() && t.collider)
+                comp->guard("onCharacterHit", [&] { comp->onCharacterHit(t.hit); });
         }
     }
     return flags_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/physics3d/CharacterHit.hpp"
 #include "engine/physics3d/Collider3D.hpp"
 

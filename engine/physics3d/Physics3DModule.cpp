@@ -9,11 +9,10 @@
 namespace tw {
 
 void registerPhysics3D(Runtime& runtime) {
-    if (!runtime.system<Physics3DWorld>()) runtime.addSystem<Physics3DWorld>();
-    if (!runtime.registry().find("MeshCollider3D")) runtime.registry().add<MeshCollider3D>("MeshCollider3D");
-    if (!runtime.registry().find("BoxTrigger3D")) runtime.registry().add<BoxTrigger3D>("BoxTrigger3D");
-    if (!runtime.registry().find("CharacterMover3D"))
-        runtime.registry().add<CharacterMover3D>("CharacterMover3D");
+    runtime.addSystem<Physics3DWorld>();
+    runtime.registry().add<MeshCollider3D>("MeshCollider3D");
+    runtime.registry().add<BoxTrigger3D>("BoxTrigger3D");
+    runtime.registry().add<CharacterMover3D>("CharacterMover3D");
 }
 
 } // namespace tw

@@ -67,7 +67,7 @@ void deliverEnter(Collider3D& self, const Ref<Collider3D>& other) {
     Ref<SceneObject> alive(&o);
     for (std::size_t i = 0; alive && other && i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->isActiveAndEnabled()) c->onTriggerEnter3D(*other);
+        if (c->isActiveAndEnabled()) c->guard("onTriggerEnter3D", [&] { c->onTriggerEnter3D(*other); });
     }
 }
 

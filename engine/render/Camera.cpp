@@ -1,5 +1,7 @@
 #include "engine/render/Camera.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 
@@ -9,6 +11,7 @@ namespace tw {
 
 void Camera::describe(Fields<Camera>& f) {
     f.field("size", &Camera::size, limit::positive(kWorldCoordinateLimit))
+        .field("narrowestAspect", &Camera::narrowestAspect, limit::range(0.1, 10.0))
         .field("backgroundColor", &Camera::backgroundColor, limit::unit())
         .field("transparencySortMode", &Camera::transparencySortMode)
         .field("transparencySortAxis", &Camera::transparencySortAxis);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/render/PoseHistory.hpp"
 
 #include <array>
@@ -19,10 +21,13 @@ template <> struct EnumNames<TransparencySortMode> {
 
 /// An orthographic camera looking along +z from its object's pose (x right, y up). `size` is half
 /// the vertical extent it sees in world units; the horizontal extent follows from the aspect ratio.
+/// A viewport narrower than `narrowestAspect` (portrait windows and phones) still sees the width it
+/// would at that aspect, and more above and below, so the way ahead stays in view.
 /// The main camera is the one on the object tagged "MainCamera".
 class Camera : public Component {
 public:
     float size = 5.0f;
+    float narrowestAspect = 4.0f / 3.0f;
     glm::vec4 backgroundColor{0.53f, 0.78f, 0.93f, 1.0f};
     TransparencySortMode transparencySortMode = TransparencySortMode::Default;
     glm::vec3 transparencySortAxis{0.0f, 0.0f, 1.0f};
@@ -33,7 +38,11 @@ public:
     static Camera* main(const Scene& scene);
 
     /// Half the width and height seen, for a viewport of `aspect` = width / height.
-    glm::vec2 halfExtents(float aspect) const { return {size * aspect, size}; }
+    glm::vec2 halfExtents(float aspect) const {
+        if (aspect > 0.0f && aspect < narrowestAspect)
+            return {size * narrowestAspect, size * narrowestAspect / aspect};
+        return {size * aspect, size};
+    }
     /// World to clip space for a camera standing at `pose`.
     glm::mat4 viewProjection(const PoseSample& pose, float aspect) const;
     /// Distance used to order transparent things: larger is farther (drawn first).

@@ -1,5 +1,7 @@
 #include "engine/render/MaterialCodec.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void FieldCodec<std::shared_ptr<Material>>::read(const nlohmann::json& j, std::shared_ptr<Material>& v,
@@ -15,9 +17,10 @@ void FieldCodec<std::shared_ptr<Material>>::read(const nlohmann::json& j, std::s
         detail::withPath(key, [&] {
             if (key == "shader")
                 FieldCodec<std::string>::read(*it, m->shader, ctx);
-            else if (key == "mainTexture")
+            else if (key == "mainTexture") {
                 FieldCodec<std::string>::read(*it, m->mainTexture, ctx);
-            else if (key == "color")
+                ctx.confineAssetPath(m->mainTexture);
+            } else if (key == "color")
                 FieldCodec<glm::vec4>::read(*it, m->color, ctx);
             else
                 throw FieldError("unknown material key \"" + key + "\"");

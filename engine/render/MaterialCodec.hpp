@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/render/Material.hpp"
 
 #include <memory>

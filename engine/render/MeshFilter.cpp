@@ -1,5 +1,7 @@
 #include "engine/render/MeshFilter.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/render/MeshCodec.hpp"
 
 namespace tw {

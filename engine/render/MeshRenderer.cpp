@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/MeshFilter.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MaterialCodec.hpp"
 #include "engine/render/Renderer.hpp"

@@ -1,5 +1,6 @@
 #include "engine/render/RenderModule.hpp"
 
+#include "engine/content/AssetService.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshFilter.hpp"
@@ -14,7 +15,7 @@ void registerRender(Runtime& rt) {
     rt.registry().add<SpriteRenderer>("SpriteRenderer");
     rt.registry().add<MeshFilter>("MeshFilter");
     rt.registry().add<MeshRenderer>("MeshRenderer");
-    if (!rt.service<TextureLibrary>()) rt.provide(std::make_unique<TextureLibrary>());
+    if (!rt.service<TextureLibrary>()) rt.provide(std::make_unique<TextureLibrary>(assets(rt)));
 }
 
 } // namespace tw

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void FieldCodec<Sprite>::read(const nlohmann::json& j, Sprite& v, FieldContext& ctx) {
@@ -10,6 +12,7 @@ void FieldCodec<Sprite>::read(const nlohmann::json& j, Sprite& v, FieldContext& 
     }
     if (j.is_string()) {
         s.texture = j.get<std::string>();
+        ctx.confineAssetPath(s.texture);
         v = s;
         return;
     }
@@ -17,9 +20,10 @@ void FieldCodec<Sprite>::read(const nlohmann::json& j, Sprite& v, FieldContext& 
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         try {
-            if (key == "texture")
+            if (key == "texture") {
                 FieldCodec<std::string>::read(*it, s.texture, ctx);
-            else if (key == "rect")
+                ctx.confineAssetPath(s.texture);
+            } else if (key == "rect")
                 FieldCodec<glm::vec4>::read(*it, s.rect, ctx);
             else if (key == "pivot")
                 FieldCodec<glm::vec2>::read(*it, s.pivot, ctx);

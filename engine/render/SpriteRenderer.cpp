@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/SceneObject.hpp"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "engine/render/TextureLibrary.hpp"
 
+#include "engine/content/AssetService.hpp"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -7,16 +9,9 @@
 #include <cstring>
 #include <fstream>
 
-#ifndef TW_GENERATED_DIR
-#define TW_GENERATED_DIR "generated"
-#endif
-#ifndef TW_CONTENT_DIR
-#define TW_CONTENT_DIR "content"
-#endif
-
 namespace tw {
 
-TextureLibrary::TextureLibrary(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {
+TextureLibrary::TextureLibrary(const AssetService& assets) : assets_(assets) {
     Entry white;
     white.state = State::Found;
     white.size = {1, 1};
@@ -26,18 +21,8 @@ TextureLibrary::TextureLibrary(std::vector<std::filesystem::path> roots) : roots
     entries_.push_back(std::move(white));
 }
 
-std::vector<std::filesystem::path> TextureLibrary::defaultRoots() {
-    return {TW_GENERATED_DIR, TW_CONTENT_DIR};
-}
-
 std::optional<std::filesystem::path> TextureLibrary::resolve(std::string_view path) const {
-    if (path.empty()) return std::nullopt;
-    for (const auto& root : roots_) {
-        std::filesystem::path p = root / std::filesystem::path(path);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) return p;
-    }
-    return std::nullopt;
+    return assets_.resolve(path);
 }
 
 TextureId TextureLibrary::id(std::string_view path) {

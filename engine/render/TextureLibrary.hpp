@@ -14,10 +14,12 @@
 
 namespace tw {
 
+class AssetService;
+
 using TextureId = std::uint32_t;
 
-/// Textures by content path, with small stable ids that the batcher sorts by. A path is looked up
-/// in the generated content folder first (art rasterised at build time), then in content/. Sizes
+/// Textures by content path, with small stable ids that the batcher sorts by. Paths are found by the
+/// asset service (art rasterised at build time first, then content/). Sizes
 /// come from the PNG header, so sprite bounds work headless without decoding a pixel; pixels are
 /// decoded only when a GPU asks for them. Images made in memory (text, tests) get ids too.
 class TextureLibrary {
@@ -25,12 +27,8 @@ public:
     /// Id 0: one white pixel, used where a material or image has no texture.
     static constexpr TextureId kWhite = 0;
 
-    explicit TextureLibrary(std::vector<std::filesystem::path> roots = defaultRoots());
-
-    /// The build's generated folder, then the source content folder.
-    static std::vector<std::filesystem::path> defaultRoots();
-    void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
-    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    /// `assets` must outlive the library.
+    explicit TextureLibrary(const AssetService& assets);
 
     /// The file a content path names, or nothing when no root holds it.
     std::optional<std::filesystem::path> resolve(std::string_view path) const;
@@ -76,7 +74,7 @@ private:
     };
     void probe(Entry& e);
 
-    std::vector<std::filesystem::path> roots_;
+    const AssetService& assets_;
     std::vector<Entry> entries_;
     std::vector<TextureId> freeIds_;
     std::map<std::string, TextureId, std::less<>> byPath_;

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include <algorithm>
 
 namespace tw {

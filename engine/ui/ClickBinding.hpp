@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/Ref.hpp"
 
 #include <string>
@@ -9,6 +9,7 @@ namespace tw {
 
 class Component;
 class Log;
+class SceneObject;
 
 /// One thing a button does when clicked: call the public operation `operation` of the component
 /// `target`. In content: {"target": "#id/Type", "operation": "Name"}; with "#id" alone the first

@@ -69,7 +69,7 @@ void ImGuiLayer::drawComponents(const Scene& scene) {
         SceneObject& o = *objects[i];
         if (o.removalPending() || !o.activeInHierarchy()) continue;
         for (std::size_t j = 0; j < o.components().size(); ++j)
-            if (Component& c = *o.components()[j]; c.enabled()) c.onGui();
+            if (Component& c = *o.components()[j]; c.enabled()) c.guard("onGui", [&c] { c.onGui(); });
     }
 }
 

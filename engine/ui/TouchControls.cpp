@@ -1,5 +1,7 @@
 #include "engine/ui/TouchControls.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/input/InputSystem.hpp"
 
 namespace tw {

@@ -1,5 +1,7 @@
 #include "engine/ui/UiButton.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 
 namespace tw {

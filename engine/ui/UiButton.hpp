@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/ui/ClickBinding.hpp"
 
 #include <vector>

@@ -1,5 +1,7 @@
 #include "engine/ui/UiImage.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@ void UiImage::describe(Fields<UiImage>& f) {
         .field("imageType", &UiImage::imageType)
         .field("fillAmount", &UiImage::fillAmount)
         .field("preserveAspect", &UiImage::preserveAspect)
+        .field("cover", &UiImage::cover)
         .field("raycastTarget", &UiImage::raycastTarget);
 }
 

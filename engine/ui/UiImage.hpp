@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/render/Sprite.hpp"
 
 #include <array>
@@ -24,6 +26,9 @@ public:
     float fillAmount = 1.0f;
     /// Keep the sprite's proportions, centred in the rectangle.
     bool preserveAspect = false;
+    /// Keep the sprite's proportions and fill the whole rectangle, cutting off what overhangs on both
+    /// sides equally (backgrounds in windows of any shape).
+    bool cover = false;
     /// Whether it catches pointer presses (and so keeps them from what lies beneath).
     bool raycastTarget = true;
 

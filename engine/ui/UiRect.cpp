@@ -1,5 +1,7 @@
 #include "engine/ui/UiRect.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Transform.hpp"
 
 namespace tw {

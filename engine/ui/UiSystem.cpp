@@ -418,7 +418,15 @@ struct Painter {
     void image(const UiImage& img, Rect r, glm::vec4 tint) {
         glm::vec2 uv0, uv1, px;
         const TextureId tex = sprite(img.sprite, uv0, uv1, px);
-        if (img.preserveAspect && !img.sprite.empty()) {
+        if (img.cover && !img.sprite.empty()) {
+            // The part of the sprite with the rectangle's proportions, centred.
+            const glm::vec2 size = r.size();
+            const float k = std::max(size.x / px.x, size.y / px.y);
+            const glm::vec2 shown = glm::clamp(size / (px * k), glm::vec2(0.0f), glm::vec2(1.0f));
+            const glm::vec2 mid = (uv0 + uv1) * 0.5f, half = (uv1 - uv0) * 0.5f * shown;
+            uv0 = mid - half;
+            uv1 = mid + half;
+        } else if (img.preserveAspect && !img.sprite.empty()) {
             const glm::vec2 size = r.size();
             const float k = std::min(size.x / px.x, size.y / px.y);
             r = Rect::around(r.center(), px * k);
@@ -479,20 +487,20 @@ void UiSystem::paint(Runtime& rt, DrawList& list, glm::ivec2 viewport) {
         }
     }
     if (focusNode) {
-        // A bright frame just outside the focused button, over everything else.
+        // A bright frame with a dark edge just outside the focused button, over everything else: it
+        // reads on light and dark backgrounds alike.
         Painter p{list, *textures, focusNode->scale};
-        const float gap = 6.0f, width = 6.0f;
-        const Rect r{focusNode->rect.min - glm::vec2(gap), focusNode->rect.max + glm::vec2(gap)};
-        const glm::vec4 colour{1.0f, 0.84f, 0.18f, 1.0f};
-        const glm::vec2 z{0.0f}, one{1.0f};
-        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {r.min, {r.max.x, r.min.y + width}}, z, one,
-               colour);
-        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {{r.min.x, r.max.y - width}, r.max}, z, one,
-               colour);
-        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {r.min, {r.min.x + width, r.max.y}}, z, one,
-               colour);
-        p.quad(ShaderLibrary::kUi, TextureLibrary::kWhite, {{r.max.x - width, r.min.y}, r.max}, z, one,
-               colour);
+        auto frame = [&](float gap, float width, glm::vec4 colour) {
+            const Rect r{focusNode->rect.min - glm::vec2(gap), focusNode->rect.max + glm::vec2(gap)};
+            const glm::vec2 z{0.0f}, one{1.0f};
+            const TextureId white = TextureLibrary::kWhite;
+            p.quad(ShaderLibrary::kUi, white, {r.min, {r.max.x, r.min.y + width}}, z, one, colour);
+            p.quad(ShaderLibrary::kUi, white, {{r.min.x, r.max.y - width}, r.max}, z, one, colour);
+            p.quad(ShaderLibrary::kUi, white, {r.min, {r.min.x + width, r.max.y}}, z, one, colour);
+            p.quad(ShaderLibrary::kUi, white, {{r.max.x - width, r.min.y}, r.max}, z, one, colour);
+        };
+        frame(10.0f, 12.0f, {0.16f, 0.1f, 0.05f, 0.85f});
+        frame(8.0f, 8.0f, {1.0f, 0.86f, 0.2f, 1.0f});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UiText.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void UiText::describe(Fields<UiText>& f) {

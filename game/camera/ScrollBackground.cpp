@@ -1,5 +1,7 @@
 #include "game/camera/ScrollBackground.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"

@@ -1,5 +1,7 @@
 #include "game/camera/newcamfollow.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 
 namespace tw {

@@ -1,5 +1,7 @@
 #include "game/objects/FollowPath.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "game/objects/Motion.hpp"
 

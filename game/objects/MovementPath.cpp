@@ -1,5 +1,7 @@
 #include "game/objects/MovementPath.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/render/DebugDraw.hpp"
 
 namespace tw {

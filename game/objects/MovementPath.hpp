@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/EnumNames.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/Ref.hpp"
 
 #include <glm/glm.hpp>
@@ -60,6 +61,7 @@ public:
     /// Nothing for fewer than two points.
     std::vector<std::pair<glm::vec2, glm::vec2>> pathLines() const;
     void drawPath(DebugDraw& draw) const;
+    void onDebugDraw(DebugDraw& draw) override { drawPath(draw); }
 
 private:
     SceneObject* pointAt(std::int32_t index) const;

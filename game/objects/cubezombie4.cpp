@@ -1,5 +1,7 @@
 #include "game/objects/cubezombie4.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"
@@ -9,6 +11,7 @@
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/GameManger.hpp"
+#include "game/player/SaveKeys.hpp"
 
 namespace tw {
 
@@ -84,7 +87,7 @@ Sequence cubezombie4::DelaySomething55() {
     for (std::int32_t row = 1; row <= 5; ++row) {
         if (counter != row) continue;
         Runtime& rt = runtime();
-        saveStore(rt).setInt("star", saveStore(rt).getInt("star") + 2);
+        saveStore(rt).setInt(savekeys::star, saveStore(rt).getInt(savekeys::star) + 2);
         mu = false;
         mn = false;
         Ref<SceneObject>& blast = *blastFor(row);

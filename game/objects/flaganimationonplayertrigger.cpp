@@ -1,5 +1,7 @@
 #include "game/objects/flaganimationonplayertrigger.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 

@@ -1,10 +1,13 @@
 #include "game/objects/forstarpartical.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/CircleCollider2D.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "game/player/GameManger.hpp"
+#include "game/player/SaveKeys.hpp"
 
 namespace tw {
 
@@ -15,7 +18,7 @@ void forstarpartical::describe(Fields<forstarpartical>& f) {
 void forstarpartical::onTriggerEnter(Collider2D& other) {
     if (!other.object().compareTag("p")) return;
     Runtime& rt = runtime();
-    saveStore(rt).setInt("star", saveStore(rt).getInt("star") + 3);
+    saveStore(rt).setInt(savekeys::star, saveStore(rt).getInt(savekeys::star) + 3);
     if (!mytrans) return;
     // The effect stays behind on its own; it removes itself when it is done. Its template waits
     // switched off in the scene (so that it does not play, or remove itself, before it is needed).

@@ -1,5 +1,7 @@
 #include "game/objects/open.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "game/objects/Motion.hpp"
 
 namespace tw {

@@ -1,5 +1,7 @@
 #include "game/objects/open1.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "game/objects/Motion.hpp"
 
 namespace tw {

@@ -1,5 +1,7 @@
 #include "game/objects/passvarible1.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "game/objects/open1.hpp"

@@ -1,5 +1,7 @@
 #include "game/objects/pathactive.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/physics2d/Collider2D.hpp"
 #include "game/objects/FollowPath.hpp"
 

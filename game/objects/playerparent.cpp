@@ -1,5 +1,7 @@
 #include "game/objects/playerparent.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 

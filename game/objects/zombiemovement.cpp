@@ -1,5 +1,7 @@
 #include "game/objects/zombiemovement.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"

@@ -1,12 +1,16 @@
 #include "game/player/CatControl.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSource.hpp"
+#include "engine/content/AssetService.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics2d/PhysicsWorld2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
+#include "game/player/SaveKeys.hpp"
 #include "game/player/playeraction1.hpp"
 
 #include <array>
@@ -61,7 +65,7 @@ void CatControl::describe(Fields<CatControl>& f) {
 
 void CatControl::onCreate() {
     if (InputSystem* input = runtime().service<InputSystem>())
-        playaction1scritp = std::make_unique<playeraction1>(*input);
+        playaction1scritp = std::make_unique<playeraction1>(*input, assets(runtime()));
 }
 
 void CatControl::onEnable() {
@@ -85,10 +89,10 @@ void CatControl::onStart() {
 
 int CatControl::selectedSlot() const {
     SaveStore& save = saveStore(runtime());
-    if (save.getInt("selection") == 1) return 1;
-    if (save.getInt("selection") == 3) return 2;
-    if (save.getInt("selection") == 4) return 3;
-    if (save.getInt("selection") == 2) return 4;
+    if (save.getInt(savekeys::selection) == 1) return 1;
+    if (save.getInt(savekeys::selection) == 3) return 2;
+    if (save.getInt(savekeys::selection) == 4) return 3;
+    if (save.getInt(savekeys::selection) == 2) return 4;
     return 0;
 }
 
@@ -135,6 +139,9 @@ void CatControl::onFixedStep() {
 }
 
 void CatControl::Jump() {
+    // While time stands still (the pause panel) a force would be held and fire on resume: the
+    // press that resumes the level must not also jump.
+    if (runtime().timeScale() == 0.0f) return;
     if (!istouchingground) return;
     if (!rb) return;
     rb->addForce({0.0f, m_JumpForce});

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClipRef.hpp"
 #include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Ref.hpp"
 

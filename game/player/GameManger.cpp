@@ -1,5 +1,7 @@
 #include "game/player/GameManger.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"
@@ -10,6 +12,7 @@
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/UiText.hpp"
 #include "game/player/CatControl.hpp"
+#include "game/player/SaveKeys.hpp"
 #include "game/player/UIManager1.hpp"
 
 #include <algorithm>
@@ -56,8 +59,8 @@ void GameManger::onStart() {
     levelnumbertext->text = levelnumber;
     psoure = getComponent<AudioSource>();
     if (!totallivestext) return;
-    totallivestext->text = std::to_string(save.getInt("totallives"));
-    save.setInt("life1", 3);
+    totallivestext->text = std::to_string(save.getInt(savekeys::totallives));
+    save.setInt(savekeys::life1, 3);
     // Hearts and the star bar stay as the scene placed them until something redraws them.
     start(DelaySomething1());
 }
@@ -89,7 +92,7 @@ bool GameManger::fadeOut() {
 void GameManger::Die() {
     if (myfristtime || !playerscript) return;
     SaveStore& save = saveStore(runtime());
-    save.setInt("life1", save.getInt("life1") - 1);
+    save.setInt(savekeys::life1, save.getInt(savekeys::life1) - 1);
     if (!setShown(h1, false) || !setShown(h2, false) || !setShown(h3, false)) return;
     freeze();
     playerscript->diecall();
@@ -114,10 +117,10 @@ Sequence GameManger::DelaySomething3() {
     collider->setEnabled(false);
     if (!playerscript) co_return;
     playerscript->stopit = 0;
-    saveStore(rt).setInt("totallives", saveStore(rt).getInt("totallives") - 1);
+    saveStore(rt).setInt(savekeys::totallives, saveStore(rt).getInt(savekeys::totallives) - 1);
     co_await wait(1.0);
 
-    const int left = saveStore(rt).getInt("totallives");
+    const int left = saveStore(rt).getInt(savekeys::totallives);
     if (left == 4 || left == 2) showInterstitial(rt);
     SceneObject* manager = rt.findWithTag("GameManger");
     UIManager1* panel = manager ? manager->getComponent<UIManager1>() : nullptr;
@@ -135,10 +138,10 @@ void GameManger::OnZombiePush1() {
 void GameManger::zombiePush(bool needsGround) {
     if (!playerscript) return;
     SaveStore& save = saveStore(runtime());
-    if (save.getInt("life1") == 1) Die();
+    if (save.getInt(savekeys::life1) == 1) Die();
     if (!playerscript) return;
     // Read again: the killing push has just lowered "life1".
-    const bool hurt = (!needsGround || playerscript->istouchingground) && save.getInt("life1") >= 2;
+    const bool hurt = (!needsGround || playerscript->istouchingground) && save.getInt(savekeys::life1) >= 2;
     if (!hurt) return;
     playerscript->pushanimation();
     freeze();
@@ -148,9 +151,9 @@ void GameManger::zombiePush(bool needsGround) {
 Sequence GameManger::DelaySomething2() {
     SaveStore& save = saveStore(runtime());
     // The heart goes at once; the counter drops only when the ball is released.
-    if (save.getInt("life1") == 3 && !setShown(h3, false)) co_return;
-    if (save.getInt("life1") == 2 && !setShown(h2, false)) co_return;
-    if (save.getInt("life1") == 1 && !setShown(h1, false)) co_return;
+    if (save.getInt(savekeys::life1) == 3 && !setShown(h3, false)) co_return;
+    if (save.getInt(savekeys::life1) == 2 && !setShown(h2, false)) co_return;
+    if (save.getInt(savekeys::life1) == 1 && !setShown(h1, false)) co_return;
     if (!psoure) co_return;
     psoure->playOneShot(push);
     co_await wait(0.3);
@@ -159,7 +162,7 @@ Sequence GameManger::DelaySomething2() {
     playerscript->stopit = 1;
     playerscript->movespeed1 = 130.0f;
     playerscript->m_JumpForce = 3000.0f;
-    save.setInt("life1", save.getInt("life1") - 1);
+    save.setInt(savekeys::life1, save.getInt(savekeys::life1) - 1);
 }
 
 void GameManger::OnHitDestroy() {
@@ -171,7 +174,7 @@ void GameManger::OnHitDestroy() {
 Sequence GameManger::DelaySomething4() {
     co_await wait(0.3);
     SaveStore& save = saveStore(runtime());
-    save.setInt("star", save.getInt("star") + 1);
+    save.setInt(savekeys::star, save.getInt(savekeys::star) + 1);
     StarDisplayonly();
 }
 
@@ -184,7 +187,8 @@ void GameManger::playcheckpointsound() {
 }
 
 void GameManger::StarDisplayonly() {
-    if (starfill) starfill->setFillAmount(static_cast<float>(saveStore(runtime()).getInt("star")) * 0.0666f);
+    if (starfill)
+        starfill->setFillAmount(static_cast<float>(saveStore(runtime()).getInt(savekeys::star)) * 0.0666f);
 }
 
 void GameManger::TotalStarDisplay() {
@@ -197,12 +201,12 @@ void GameManger::levelcomplete() {
     if (!psoure) return;
     psoure->playOneShot(complete);
     SaveStore& save = saveStore(runtime());
-    const std::int32_t won = save.getInt("star");
+    const std::int32_t won = save.getInt(savekeys::star);
     save.setInt(levelnumber, 1);
-    save.setInt("counterc1", 0);
-    save.setInt("counterc2", 0);
-    save.setInt("checkpointvalue", 0);
-    save.setInt("star", 0);
+    save.setInt(savekeys::counterc1, 0);
+    save.setInt(savekeys::counterc2, 0);
+    save.setInt(savekeys::checkpointvalue, 0);
+    save.setInt(savekeys::star, 0);
     start(DelaySomething10());
     start(StarCountUp(won));
 }

@@ -1,10 +1,13 @@
 #include "game/player/UIManager1.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
 #include "engine/services/AdService.hpp"
+#include "game/player/SaveKeys.hpp"
 
 namespace tw {
 
@@ -103,10 +106,10 @@ void UIManager1::restart() {
     if (AudioListener* ear = listener()) ear->setPaused(false);
     // Without a checkpoint the reloaded level starts from its beginning with no stars.
     SaveStore& save = saveStore(rt);
-    save.setInt("star", 0);
-    save.setInt("counterc1", 0);
-    save.setInt("counterc2", 0);
-    save.setInt("checkpointvalue", 0);
+    save.setInt(savekeys::star, 0);
+    save.setInt(savekeys::counterc1, 0);
+    save.setInt(savekeys::counterc2, 0);
+    save.setInt(savekeys::checkpointvalue, 0);
     rt.setTimeScale(1.0f);
     rt.requestLoad(rt.scene().buildIndex());
 }
@@ -114,11 +117,11 @@ void UIManager1::restart() {
 void UIManager1::RestartOnDie() {
     Runtime& rt = runtime();
     // The checkpoint keys stay: the reloaded level resumes at its last checkpoint.
-    if (saveStore(rt).getInt("totallives") > 0) {
+    if (saveStore(rt).getInt(savekeys::totallives) > 0) {
         if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad(rt.scene().buildIndex());
     }
-    if (saveStore(rt).getInt("totallives") <= 0) {
+    if (saveStore(rt).getInt(savekeys::totallives) <= 0) {
         if (AdService* ad = ads()) ad->hideAllBanners();
         rt.requestLoad("menutesting");
     }

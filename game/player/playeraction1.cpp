@@ -1,14 +1,22 @@
 #include "game/player/playeraction1.hpp"
 
+#include "engine/content/AssetService.hpp"
 #include "engine/input/InputError.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/input/JsonReader.hpp"
 
 #include <memory>
 
 namespace tw {
 
-playeraction1::playeraction1(InputSystem& input)
-    : playeraction1(input, assetJson(), "playeraction1.inputactions.json") {}
+playeraction1::playeraction1(InputSystem& input, const AssetService& assets)
+    : playeraction1(input, assetText(assets), kAssetPath) {}
+
+std::string playeraction1::assetText(const AssetService& assets) {
+    auto file = assets.resolve(kAssetPath);
+    if (!file) throw InputError(std::string(kAssetPath) + ": the input asset is missing from the content");
+    return JsonReader::readFile(*file);
+}
 
 playeraction1::playeraction1(InputSystem& input, std::string_view assetText, std::string source)
     : input_(input) {

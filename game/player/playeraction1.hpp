@@ -16,11 +16,12 @@
 
 namespace tw {
 
+class AssetService;
 class InputSystem;
 
-/// The ball's input wrapper: the game's input asset (content/input/playeraction1.inputactions.json,
-/// compiled in) with typed access to its maps "Player", "UI" and "New action map", callback interfaces
-/// for whole maps, and its control schemes.
+/// The ball's input wrapper: the game's input asset (content/input/playeraction1.inputactions.json, read
+/// when the wrapper is made, so another content folder can change the bindings) with typed access to its maps
+/// "Player", "UI" and "New action map", callback interfaces for whole maps, and its control schemes.
 ///
 /// Each instance parses the asset once and hands it to the input system, which feeds it until Dispose()
 /// (or destruction). The input system must outlive the wrapper. After Dispose() only destruction is valid.
@@ -104,16 +105,20 @@ public:
         playeraction1& m_Wrapper;
     };
 
-    /// Parses the compiled-in asset and attaches it to `input`; maps start disabled.
-    explicit playeraction1(InputSystem& input);
+    /// The asset's path in the content folder.
+    static constexpr const char* kAssetPath = "input/playeraction1.inputactions.json";
+
+    /// Reads and parses the content's asset and attaches it to `input`; maps start disabled. A missing
+    /// or bad asset is an InputError naming the file.
+    playeraction1(InputSystem& input, const AssetService& assets);
     /// The same over other asset text; a missing map or action is an InputError, like a bad asset.
     playeraction1(InputSystem& input, std::string_view assetText, std::string source);
     ~playeraction1();
     playeraction1(const playeraction1&) = delete;
     playeraction1& operator=(const playeraction1&) = delete;
 
-    /// The compiled-in asset text.
-    static std::string_view assetJson();
+    /// The content's asset text; throws InputError when the file is missing or unreadable.
+    static std::string assetText(const AssetService& assets);
 
     /// Destroys the asset.
     void Dispose();

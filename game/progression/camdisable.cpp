@@ -1,5 +1,7 @@
 #include "game/progression/camdisable.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/camera/CameraFollow2D.hpp"
 #include "engine/core/Runtime.hpp"
 

@@ -1,5 +1,7 @@
 #include "game/progression/fadecontrollerscript.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/anim/Animator.hpp"
 
 namespace tw {

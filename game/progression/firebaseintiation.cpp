@@ -1,5 +1,7 @@
 #include "game/progression/firebaseintiation.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/services/AppServices.hpp"
 

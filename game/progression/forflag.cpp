@@ -1,5 +1,7 @@
 #include "game/progression/forflag.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 namespace tw {
 
 void forflag::describe(Fields<forflag>& f) {

@@ -1,5 +1,7 @@
 #include "game/progression/menumanger.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveModule.hpp"
@@ -7,17 +9,11 @@
 #include "engine/services/AdService.hpp"
 #include "engine/services/UrlOpener.hpp"
 #include "engine/ui/UiButton.hpp"
+#include "game/player/SaveKeys.hpp"
 
 #include <string>
 
 namespace tw {
-
-namespace {
-
-std::string levelKey(int k) {
-    return "level" + std::to_string(k);
-}
-} // namespace
 
 void menumanger::describe(Fields<menumanger>& f) {
     f.field("object1", &menumanger::object1)
@@ -34,36 +30,9 @@ void menumanger::describe(Fields<menumanger>& f) {
         .field("levelselection", &menumanger::levelselection)
         .field("gameplaymusic", &menumanger::gameplaymusic)
         .field("menumusic1", &menumanger::menumusic1);
-    f.operation("level1", &menumanger::level1)
-        .operation("level2", &menumanger::level2)
-        .operation("level3", &menumanger::level3)
-        .operation("level4", &menumanger::level4)
-        .operation("level5", &menumanger::level5)
-        .operation("level6", &menumanger::level6)
-        .operation("level7", &menumanger::level7)
-        .operation("level8", &menumanger::level8)
-        .operation("level9", &menumanger::level9)
-        .operation("level10", &menumanger::level10)
-        .operation("level11", &menumanger::level11)
-        .operation("level12", &menumanger::level12)
-        .operation("level13", &menumanger::level13)
-        .operation("level14", &menumanger::level14)
-        .operation("level15", &menumanger::level15)
-        .operation("level16", &menumanger::level16)
-        .operation("level17", &menumanger::level17)
-        .operation("level18", &menumanger::level18)
-        .operation("level19", &menumanger::level19)
-        .operation("level20", &menumanger::level20)
-        .operation("level21", &menumanger::level21)
-        .operation("level22", &menumanger::level22)
-        .operation("level23", &menumanger::level23)
-        .operation("level24", &menumanger::level24)
-        .operation("level25", &menumanger::level25)
-        .operation("level26", &menumanger::level26)
-        .operation("level27", &menumanger::level27)
-        .operation("level28", &menumanger::level28)
-        .operation("level29", &menumanger::level29)
-        .operation("level30", &menumanger::level30);
+    // The level buttons call "level1" … "level30" by name.
+    for (int k = 1; k <= kLevelButtons; ++k)
+        f.operation("level" + std::to_string(k), [k](menumanger& m) { m.playLevel(k); });
     f.operation("playbuttonfun", &menumanger::playbuttonfun)
         .operation("charatolevels", &menumanger::charatolevels)
         .operation("backfromcharaselection", &menumanger::backfromcharaselection)
@@ -114,18 +83,18 @@ void menumanger::onStart() {
         }
     if (AdService* ad = ads()) ad->hideAllBanners();
     // Entering the menu starts a new run.
-    save.setInt("counterc1", 0);
-    save.setInt("counterc2", 0);
-    save.setInt("checkpointvalue", 0);
-    save.setInt("star", 0);
-    save.setInt("totallives", 5);
+    save.setInt(savekeys::counterc1, 0);
+    save.setInt(savekeys::counterc2, 0);
+    save.setInt(savekeys::checkpointvalue, 0);
+    save.setInt(savekeys::star, 0);
+    save.setInt(savekeys::totallives, 5);
     // The pause panel's menu button leaves the listener paused; the menu lifts it.
     if (auto* audio = rt.system<AudioSystem>()) audio->listener().setPaused(false);
-    save.setInt("selection", 1);
+    save.setInt(savekeys::selection, 1);
 
     for (int k = 1; k <= 13; ++k)
-        if (save.getInt(levelKey(k)) == 1 && !unlock(k)) return;
-    if (save.getInt("level14") == 1) {
+        if (save.getInt(savekeys::level(k)) == 1 && !unlock(k)) return;
+    if (save.getInt(savekeys::level(14)) == 1) {
         if (button.size() <= 14 || !button[14]) return;
         button[14]->setInteractable(false);
         if (myojbet.size() <= 14 || !setShown(myojbet[14], false)) return;
@@ -141,9 +110,9 @@ void menumanger::onStart() {
     }
     // "level15" unlocks nothing; the buttons of levels 16 to 18 stay locked once their level is done.
     for (int k = 16; k <= 18; ++k)
-        if (save.getInt(levelKey(k)) == 1 && !lock(k)) return;
+        if (save.getInt(savekeys::level(k)) == 1 && !lock(k)) return;
     for (int k = 19; k <= 30; ++k)
-        if (save.getInt(levelKey(k)) == 1 && !unlock(k)) return;
+        if (save.getInt(savekeys::level(k)) == 1 && !unlock(k)) return;
     start(DelaySomething10());
 }
 
@@ -182,97 +151,6 @@ void menumanger::playLevel(int k) {
     runtime().requestLoad(levelScene(k));
 }
 
-void menumanger::level1() {
-    playLevel(1);
-}
-void menumanger::level2() {
-    playLevel(2);
-}
-void menumanger::level3() {
-    playLevel(3);
-}
-void menumanger::level4() {
-    playLevel(4);
-}
-void menumanger::level5() {
-    playLevel(5);
-}
-void menumanger::level6() {
-    playLevel(6);
-}
-void menumanger::level7() {
-    playLevel(7);
-}
-void menumanger::level8() {
-    playLevel(8);
-}
-void menumanger::level9() {
-    playLevel(9);
-}
-void menumanger::level10() {
-    playLevel(10);
-}
-void menumanger::level11() {
-    playLevel(11);
-}
-void menumanger::level12() {
-    playLevel(12);
-}
-void menumanger::level13() {
-    playLevel(13);
-}
-void menumanger::level14() {
-    playLevel(14);
-}
-void menumanger::level15() {
-    playLevel(15);
-}
-void menumanger::level16() {
-    playLevel(16);
-}
-void menumanger::level17() {
-    playLevel(17);
-}
-void menumanger::level18() {
-    playLevel(18);
-}
-void menumanger::level19() {
-    playLevel(19);
-}
-void menumanger::level20() {
-    playLevel(20);
-}
-void menumanger::level21() {
-    playLevel(21);
-}
-void menumanger::level22() {
-    playLevel(22);
-}
-void menumanger::level23() {
-    playLevel(23);
-}
-void menumanger::level24() {
-    playLevel(24);
-}
-void menumanger::level25() {
-    playLevel(25);
-}
-void menumanger::level26() {
-    playLevel(26);
-}
-void menumanger::level27() {
-    playLevel(27);
-}
-void menumanger::level28() {
-    playLevel(28);
-}
-void menumanger::level29() {
-    playLevel(29);
-}
-void menumanger::level30() {
-    playLevel(30);
-}
-
 void menumanger::playbuttonfun() {
     if (AdService* ad = ads()) {
         ad->showBottomLeftRectangle();
@@ -308,7 +186,7 @@ void menumanger::hideall() {
 }
 
 void menumanger::chooseBall(int code, const Ref<SceneObject>& marker) {
-    saveStore(runtime()).setInt("selection", code);
+    saveStore(runtime()).setInt(savekeys::selection, code);
     if (hideMarkers()) setShown(marker, true);
 }
 

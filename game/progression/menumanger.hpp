@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/Ref.hpp"
 
 #include <string_view>
@@ -41,39 +41,11 @@ public:
     Ref<SceneObject> gameplaymusic;
     Ref<SceneObject> menumusic1;
 
+    /// Buttons of the level selection: operations "level1" … "level30" play their level.
+    static constexpr int kLevelButtons = 30;
+
     static void describe(Fields<menumanger>& f);
     void onStart() override;
-
-    void level1();
-    void level2();
-    void level3();
-    void level4();
-    void level5();
-    void level6();
-    void level7();
-    void level8();
-    void level9();
-    void level10();
-    void level11();
-    void level12();
-    void level13();
-    void level14();
-    void level15();
-    void level16();
-    void level17();
-    void level18();
-    void level19();
-    void level20();
-    void level21();
-    void level22();
-    void level23();
-    void level24();
-    void level25();
-    void level26();
-    void level27();
-    void level28();
-    void level29();
-    void level30();
 
     void playbuttonfun();
     void charatolevels();

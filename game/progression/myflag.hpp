@@ -1,32 +1,14 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
-#include "engine/core/Ref.hpp"
+#include "game/progression/CheckpointFlag.hpp"
 
 namespace tw {
 
-/// The first checkpoint flag: touching it saves the stars and checkpoint 1; after a death the
-/// reloaded level puts the ball back at "T1" with the stars saved there.
-/// Its five frame objects wave in a loop, one every 0.05 s, once it has been reached.
-class myflag : public Component {
+/// The first checkpoint flag: checkpoint 1, marker "cc1", respawn point "T1", stars kept under "counterc1".
+class myflag : public CheckpointFlag {
 public:
-    Ref<SceneObject> f1, f2, f3, f4, f5;
-
+    myflag();
     static void describe(Fields<myflag>& f);
-    void onStart() override;
-    void onTriggerEnter(Collider2D& other) override;
-
-    /// Starts a further instance of the frame loop.
-    void flaging1();
-
-    Sequence DelaySomething123();
-    Sequence DelaySomething1();
-    Sequence DelaySomething77();
-    Sequence DelaySomething8();
-
-private:
-    bool fristtime = false; // armed: a touch counts only while set
 };
 
 } // namespace tw

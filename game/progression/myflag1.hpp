@@ -1,31 +1,14 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
-#include "engine/core/Ref.hpp"
+#include "game/progression/CheckpointFlag.hpp"
 
 namespace tw {
 
-/// The second checkpoint flag: touching it saves the stars and checkpoint 2; after a death the
-/// reloaded level puts the ball back at "T2" with the stars saved there.
-/// Its five frame objects wave in a loop, one every 0.05 s, once it has been reached.
-class myflag1 : public Component {
-    bool fristtime = false; // armed: a touch counts only while set
-
+/// The second checkpoint flag: checkpoint 2, marker "cc2", respawn point "T2", stars kept under "counterc2".
+class myflag1 : public CheckpointFlag {
 public:
-    Ref<SceneObject> f1, f2, f3, f4, f5;
-
+    myflag1();
     static void describe(Fields<myflag1>& f);
-    void onStart() override;
-    void onTriggerEnter(Collider2D& other) override;
-
-    /// Starts a further instance of the frame loop.
-    void flaging1();
-
-    Sequence DelaySomething123();
-    Sequence DelaySomething1();
-    Sequence DelaySomething77();
-    Sequence DelaySomething8();
 };
 
 } // namespace tw

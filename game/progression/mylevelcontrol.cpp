@@ -1,5 +1,7 @@
 #include "game/progression/mylevelcontrol.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "game/player/GameManger.hpp"

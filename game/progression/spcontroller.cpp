@@ -1,5 +1,7 @@
 #include "game/progression/spcontroller.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/anim/ParticleEmitter.hpp"
 #include "engine/core/Runtime.hpp"
 

@@ -1,5 +1,7 @@
 #include "terrain/samples/CameraController.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 

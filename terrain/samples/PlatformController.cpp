@@ -1,5 +1,7 @@
 #include "terrain/samples/PlatformController.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "terrain/samples/SampleRandom.hpp"
 
 #include "engine/core/Runtime.hpp"

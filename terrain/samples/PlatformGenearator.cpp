@@ -1,5 +1,7 @@
 #include "terrain/samples/PlatformGenearator.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "terrain/KelTerrain.hpp"
 #include "terrain/samples/SampleRandom.hpp"
 

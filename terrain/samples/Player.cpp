@@ -1,5 +1,7 @@
 #include "terrain/samples/Player.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "terrain/samples/SampleInput.hpp"
 
 #include "engine/core/Runtime.hpp"

@@ -1,5 +1,7 @@
 #include "terrain/samples/Win.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
+
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/ImGuiLayer.hpp"
 

@@ -3,7 +3,7 @@
 #include "terrain/samples/Player.hpp"
 
 #include "engine/core/Component.hpp"
-#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/FieldsFwd.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace tw {

@@ -17,8 +17,8 @@ struct Result {
     std::string out; // stdout and stderr together
 };
 
-Result run(const std::string& args) {
-    std::string cmd = std::string(TW_TUMBLEWICK_EXE) + " " + args + " 2>&1";
+Result run(const std::string& args, const std::string& env = {}) {
+    std::string cmd = env + std::string(TW_TUMBLEWICK_EXE) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     Result r{-1, {}};
     std::array<char, 4096> buf{};
@@ -59,6 +59,8 @@ TEST(CommandLine, BadArgumentsAndUnknownScenesExitWithTwoAndOneLine) {
              {"--frames=3 --seconds 1", "tumblewick: --frames and --seconds cannot be combined\n"},
              {"--scene --print-save", "tumblewick: --scene needs a value, got the option \"--print-save\"\n"},
              {"--headless=1", "tumblewick: --headless takes no value\n"},
+             {"--size 800by600",
+              "tumblewick: --size expects WIDTHxHEIGHT in pixels (64 to 16384), got \"800by600\"\n"},
              {"--ads real", "tumblewick: --ads expects \"placeholder\" or \"none\", got \"real\": no "
                             "advertising network is ever contacted\n"},
              {"--headless --content /nonexistent-tw-content" + db,
@@ -153,6 +155,24 @@ TEST(CommandLine, AFailedRunWritesNoKeyTraceOrRecord) {
         run("--headless --scene demo --frames 1 --save-db " + db.string() + " --print-save 2>/dev/null");
     ASSERT_EQ(kept.code, 0) << kept.out;
     EXPECT_EQ(nlohmann::json::parse(kept.out.substr(kept.out.find('{')))["star"], 1);
+}
+
+TEST(CommandLine, ARunThatGotNoWindowOpensNoWebAddress) {
+    TempDir tmp;
+    // A stand-in for the system's opener that leaves a mark when it is started.
+    const auto opener = tmp.path / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\ntouch \"" << (tmp.path / "opened").string() << "\"\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    std::ofstream(tmp.path / "click.json") << R"({"events": [{"frame": 5, "click": "#ppbutton"}]})";
+    // Not --headless, but there is no display: the run falls back to headless.
+    Result r = run("--frames 20 --input " + (tmp.path / "click.json").string() + " --save-db " +
+                       (tmp.path / "s.db").string() + " --trace " + (tmp.path / "t.jsonl").string(),
+                   "env -u DISPLAY -u WAYLAND_DISPLAY PATH=\"" + tmp.path.string() + ":$PATH\" ");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream trace(tmp.path / "t.jsonl");
+    std::string all((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"url_open\""), std::string::npos) << "the address is recorded";
+    EXPECT_FALSE(std::filesystem::exists(tmp.path / "opened")) << "but no browser is started";
 }
 
 TEST(CommandLine, TraceLinesStartWithFrameTimeAndEvent) {

@@ -1,4 +1,5 @@
 #include "TerrainTestSupport.hpp"
+#include "engine/content/AssetService.hpp"
 
 #include "terrain/KelTriangulator.hpp"
 #include "terrain/TerrainMath.hpp"
@@ -365,6 +366,7 @@ TEST(KelTerrainContent, LoadsFromSceneFilesAndCopies) {
          "_colliderType": "Collider_2D", "_color": [1, 0, 0], "Vertices": [[0, 0], [2, 0], [2, 2], [0, 2]]}]}]})");
     Runtime rt;
     rt.log().setEcho(false);
+    registerAssets(rt, AssetService(dir.dir()));
     registerRender(rt);
     registerPhysics2D(rt);
     registerPhysics3D(rt);

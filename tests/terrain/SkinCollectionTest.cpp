@@ -1,4 +1,5 @@
 #include "TerrainFixtures.hpp"
+#include "engine/content/AssetService.hpp"
 
 #include "terrain/KelSkinCollection.hpp"
 #include "terrain/KelSkinCollectionFile.hpp"
@@ -146,7 +147,8 @@ const char* kFullCollection = R"({
 
 struct SkinFileFixture : ::testing::Test {
     test::TempDir dir;
-    KelSkinLibrary library{dir.dir() / "generated", dir.dir() / "content"};
+    AssetService assets{dir.dir() / "content", {dir.dir() / "generated"}};
+    KelSkinLibrary library{assets};
     SkinFileFixture() {
         dir.writePng("content/art/terrain/fill.png", 64, 32);
         dir.writePng("content/art/terrain/atlas.png", 512, 256);
@@ -197,9 +199,13 @@ TEST_F(SkinFileFixture, BadFilesNameThePathAndTheProblem) {
                   "/Skins/0/Outlines/0/Segments/0/Type", "unknown value"},
              Case{R"({"ScreenHeight": 1.5})", "/ScreenHeight", "integer"},
              Case{R"({"Skins": {}})", "/Skins", "expected an array"},
+             Case{R"({"Skins": [{"Name": "x", "_texture": "../generated/art/terrain/atlas.png"}]})",
+                  "/Skins/0/_texture", "stay inside the content folder"},
+             Case{R"({"Skins": [{"Name": "x", "_outlineAtlasTexture": "/etc/passwd"}]})",
+                  "/Skins/0/_outlineAtlasTexture", "is absolute"},
          }) {
         dir.write("content/terrain/bad.skins.json", text);
-        KelSkinLibrary fresh{dir.dir() / "generated", dir.dir() / "content"};
+        KelSkinLibrary fresh{assets};
         try {
             fresh.collection("terrain/bad.skins.json");
             ADD_FAILURE() << text;

@@ -39,6 +39,7 @@ def build(exe, scene, route, log=print):
     events = []
     frame = 10
     held = {}
+    landed = False
     with tempfile.TemporaryDirectory() as work:
 
         def press(control, value):
@@ -47,7 +48,7 @@ def build(exe, scene, route, log=print):
         steps = []
         for step in route:
             # A jump is pressed once the ball is on the ground, as a player would.
-            steps += [("until", "ground", None, 600), step] if step[0] == "jump" else [step]
+            steps += [("until", "ground", None, 600), ("settle",), step] if step[0] == "jump" else [step]
         for step in steps:
             op, *args = step
             if op in ("right", "left"):
@@ -68,6 +69,11 @@ def build(exe, scene, route, log=print):
                 press(SPACE, 1)
                 frame += args[0] if args else 6
                 press(SPACE, 0)
+            elif op == "settle":
+                # Just landed: give the ball a few frames on the ground, so that a press a little early
+                # still finds it there.
+                if landed:
+                    frame += 4
             elif op == "wait":
                 frame += args[0]
             elif op == "until":
@@ -75,6 +81,7 @@ def build(exe, scene, route, log=print):
                 key = args[0]
                 value = args[1] if len(args) > 1 else None
                 limit = args[2] if len(args) > 2 else 1500
+                start = frame
                 evs = play(exe, scene, events, frame + limit, work)
                 hit = None
                 poses = [e for e in evs if e["ev"] == "pose" and e["frame"] > frame - 3]
@@ -98,6 +105,7 @@ def build(exe, scene, route, log=print):
                     last = [e for e in evs if e["ev"] == "pose"][-1]
                     raise SystemExit(f"{scene}: {step} never met; ball at {last['x']:.2f},{last['y']:.2f} "
                                      f"frame {last['frame']}")
+                landed = key == "ground" and hit > start + 1
                 frame = hit
                 if key != "ground":
                     log(f"  {step} at frame {frame}")

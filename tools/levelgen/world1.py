@@ -1,5 +1,8 @@
 """The first world's levels 6 to 14, and the routes that draft their timelines.
 
+The levels come in the order of the world: the tolerance of their timelines falls from the first to
+the last.
+
 Each function builds one level and returns it with its route (see pilot.py). Run make.py to write
 the scene files.
 """
@@ -30,9 +33,9 @@ def W(frames):
     return ("wait", frames)
 
 
-def level6():
-    v = Level("ilevel6", "level6",
-              "Level 6: gaps. Pits that widen from four units to ten, a step up, a ledge above the middle "
+def gaps():
+    v = Level("ilevel7", "level7",
+              "Level 7: gaps. Pits that widen from four units to ten, a step up, a ledge above the middle "
               "with a large star for a jump off the block below it, a bridge that crumbles behind the ball "
               "and a pair of short hops at the end.", xmax=326)
     v.startwall(38)
@@ -52,8 +55,8 @@ def level6():
     v.pit(146, 155)
     v.arc(145.5, 156, 2.5, 2.8, 3)
     v.ground("a long slope down", [(155, 1.5), (164, 1.5), (170, 0), (180, 0)])
-    v.pit(180, 190)
-    v.ground("the run-up to the crumbling bridge", [(190, 0), (220, 0)])
+    v.pit(180, 188)
+    v.ground("the run-up to the crumbling bridge", [(188, 0), (220, 0)])
     v.checkpoint2(198)
     v.stars(205, 213, 0.9, 3)
     planks = [v.ledge(221.5 + 3 * i, 0, 3) for i in range(4)]
@@ -62,24 +65,24 @@ def level6():
     v.pit(220, 232)
     v.ground("stairs up, three steps to jump, and the drop to the hops",
              [(232, 0), (240, 0), (240, 1.5), (248, 1.5), (248, 3), (256, 3), (256, 4.5), (266, 4.5),
-              (270, 0), (280, 0)])
+              (274, 0), (284, 0)])
     v.stars(250, 254, 3.9, 2)
     v.star(261, 5.4)
-    v.pit(280, 285)
-    v.ground("the island between the hops", [(285, 0), (298, 0)])
-    v.pit(298, 303)
-    v.bigstar(300.5, 3.6)
-    v.endwall(303)
-    v.finish(316)
+    v.pit(284, 289)
+    v.ground("the island between the hops", [(289, 0), (302, 0)])
+    v.pit(302, 307)
+    v.bigstar(304.5, 3.6)
+    v.endwall(307)
+    v.finish(320)
     route = [R, X(36.6), J(), X(64.6), J(), X(76.4), J(), X(94.6), J(),
              X(106), J(), X(120.4), J(), X(144.4), J(), X(178.6), J(),
-             X(238.4), J(), X(246.4), J(), X(254.4), J(), X(278.4), J(), X(296.6), J(), X(317)]
+             X(238.4), J(), X(246.4), J(), X(254.4), J(), X(282.4), J(), X(300.6), J(), X(321)]
     return v, route
 
 
-def level7():
-    v = Level("ilevel7", "level7",
-              "Level 7: patrols. One sliding cube on open ground to learn the jump over it, a rolling cube "
+def patrols():
+    v = Level("ilevel8", "level8",
+              "Level 8: patrols. One sliding cube on open ground to learn the jump over it, a rolling cube "
               "that a timer circle defeats ahead of the ball, a pair of sliders, a slider on an island between "
               "two pits, a roller in a dip, and a row of three sliders to bounce along for a large star.",
               xmax=370)
@@ -103,22 +106,22 @@ def level7():
     v.checkpoint2(222)
     v.ground("the row of three and the run to the finish",
              [(230, 0), (340, 0), (340, 1.5), (346, 1.5), (346, 3), (356, 3), (356, 12), (360, 12)], name="Ground7")
-    for x in (248, 256, 264):
-        v.slider(x, x - 2.5, x + 2.5)
-    v.bigstar(256, 6.5)
+    for x in (246, 260, 274):
+        v.slider(x, x - 2, x + 2)
+    v.bigstar(260, 6.5)
     v.stars(276, 290, 0.9, 4)
-    v.slider(302, 298, 306)
+    v.slider(302, 300, 304)
     v.roller(316, 313, timer=321)
     v.stars(326, 334, 0.9, 3)
     v.finish(351, 3)
     route = [R, X(43.5), J(), X(64), J(), X(106.5), J(), X(122.8), J(), X(140.4), J(), X(164.4), J(), X(184), J(),
-             X(240), J(), X(252), J(), X(292), J(), X(338.2), J(), X(344.2), J(), X(352)]
+             X(241), J(), X(254.6), J(), X(268.6), J(), X(293.5), J(), X(338.2), J(), X(344.2), J(), X(352)]
     return v, route
 
 
-def level8():
-    v = Level("ilevel8", "level8",
-              "Level 8: launch pads. A flat pad throws the ball straight up through a column of stars, a tilted "
+def pads():
+    v = Level("ilevel6", "level6",
+              "Level 6: launch pads. A flat pad throws the ball straight up through a column of stars, a tilted "
               "one up a cliff, a steeper one across a wide pit, a pad at the foot of a shaft that throws harder "
               "at every bounce until the ball clears the wall, and a pad on an island over the last pit.",
               xmax=300, ymax=26)
@@ -145,9 +148,9 @@ def level8():
     v.pad(182, 12, 3600)
     v.bigstar(184, 19.5)
     v.pit(232, 264)
-    v.ground("the island in the pit", [(244, 0), (250, 0)], bottom=-6)
+    v.ground("the island in the pit", [(239, 0), (252, 0)], bottom=-6)
     v.pad(229, 0, 4300, rotation=-38)
-    v.pad(248.5, 0, 4300, rotation=-38)
+    v.pad(251, 0, 4300, rotation=-38)
     v.star(240, 6)
     v.star(256, 6)
     v.endwall(264)
@@ -157,7 +160,7 @@ def level8():
     return v, route
 
 
-def level9():
+def plates():
     v = Level("ilevel9", "level9",
               "Level 9: plates and switches. A pressure plate holds its door open only while the ball waits on "
               "it; a crate pushed against a step holds the next one for good; a one-shot switch on a ledge that "
@@ -176,8 +179,8 @@ def level9():
     v.checkpoint1(70, 1.2)
     v.bigstar(74, 5.2)
     v.pad(84, 1.2, 3900)
-    v.ledge(91, 7, 10, "the ledge of the switch")
-    v.switchdoor(94, 7, 20, dy=-5.8, rise=3)
+    v.ledge(93, 7, 14, "the ledge of the switch")
+    v.switchdoor(98.5, 7, 15.5, dy=-5.8, rise=3)
     v.stars(88, 92, 7.9, 3)
     v.ground("the ground under the ledge, on to the gate", [(92, 1.2), (140, 1.2)], bottom=-12)
     v.doorway(114, 1.2)
@@ -187,8 +190,8 @@ def level9():
     v.stars(137, 141, 2.1, 3)
     v.ground("the stretch between the last two plates", [(140, 1.2), (170, 1.2), (170, 0), (200, 0)],
              bottom=-12)
-    v.platedoor(180, 0, 2.4, rise=2.6)
-    v.doorway(182.4, 0)
+    v.platedoor(180, 0, 2.6, rise=3)
+    v.doorway(182.6, 0)
     v.bigstar(190, 4)
     v.ground("the last crate's run", [(200, 0), (223, 0)])
     v.stars(203, 207, 0.9, 3)
@@ -204,7 +207,7 @@ def level9():
         return [X(x - 1.3), L, ("until", "vx<", 0.2), S, W(frames), R]
 
     route = ([R] + wait_on_plate(28, 70) + [X(50)] + [X(56.4), J(), X(81.5), S, ("until", "y>", 7.6), R,
-             X(99.5), L, ("until", "vx<", -1), R] + wait_on_plate(132, 70) + wait_on_plate(180, 60) + [X(214), X(220.4), J(), X(239)])
+             X(101)] + wait_on_plate(132, 70) + wait_on_plate(180, 60) + [X(214), X(220.4), J(), X(239)])
     return v, route
 
 
@@ -213,7 +216,7 @@ def ride(board, leave):
     return [R, X(board - 1.3), L, ("until", "vx<", 0.2), S, X(leave, 2000), R]
 
 
-def level10():
+def ferries():
     v = Level("ilevel10", "level10",
               "Level 10: moving platforms. A ferry that starts when the ball reaches it, a lift up to the high "
               "ground, a chain of two ferries over the great pit with an island between them, a platform that "
@@ -222,7 +225,7 @@ def level10():
     v.startwall(24)
     v.stars(5, 11, 0.9, 3)
     v.pit(24, 40)
-    v.platform([(25.5, -0.25), (38.5, -0.25)], 3, zone=(25.5, 2))
+    v.platform([(25.5, -0.25), (40, -0.25)], 3, zone=(25.5, 2))
     v.stars(28, 36, 0.9, 3)
     v.ground("past the first ferry, to the notch of the lift", [(40, 0), (61, 0), (61, -0.5), (64, -0.5),
                                                               (64, 8), (100, 8)])
@@ -231,24 +234,24 @@ def level10():
     v.checkpoint1(70, 8)
     v.stars(78, 86, 8.9, 3)
     v.pit(100, 148, y=-8)
-    v.platform([(101.5, 7.75), (117.5, 7.75)], 3.5, zone=(101.5, 10))
+    v.platform([(101.5, 7.75), (119, 7.75)], 3.5, zone=(101.5, 10))
     v.ground("the island between the ferries", [(119, 8), (125, 8)], bottom=-6)
     v.bigstar(122, 9.3)
-    v.platform([(126.5, 7.75), (146.5, 7.75)], 4, zone=(126.5, 10))
+    v.platform([(126.5, 7.75), (148, 7.75)], 4, zone=(126.5, 10))
     v.ground("the far side of the great pit, down to the looping platform",
              [(148, 8), (166, 8), (176, 0), (180, 0)])
     v.checkpoint2(156, 8)
     v.pit(180, 200)
-    v.platform([(181.5, -0.25), (198.5, -0.25), (198.5, 4), (181.5, 4)], 3.5, loop=True, zone=(181.5, 2))
+    v.platform([(181.5, -0.25), (200, -0.25), (200, 4), (181.5, 4)], 3.5, loop=True, zone=(181.5, 2))
     v.stars(185, 195, 0.9, 3)
     v.ground("the last stretch under the circling platform", [(200, 0), (232, 0)])
     v.platform([(208, 3), (214, 6), (214, 2.5)], 1.6, loop=True)
     v.bigstar(214, 9)
     v.endwall(232)
     v.finish(240)
-    route = (ride(25.5, 37.6) + [X(58.5), L, ("until", "vx<", 0.2), S, W(10), R, X(61.2), L, ("until", "vx<", 0.2),
-             S, ("until", "y>", 8.1), R, X(98)] + ride(101.5, 116.6) + [X(119.5)] + ride(126.5, 145.6) +
-             ride(181.5, 197.6) + [X(241)])
+    route = (ride(25.5, 38.4) + [X(58.5), L, ("until", "vx<", 0.2), S, W(10), R, X(61.2), L, ("until", "vx<", 0.2),
+             S, ("until", "y>", 8.1), R, X(98)] + ride(101.5, 117.4) + [X(119.5)] + ride(126.5, 146.4) +
+             ride(181.5, 198.4) + [X(241)])
     return v, route
 
 
@@ -262,9 +265,9 @@ def into_pen(x, bounces_frames):
     return [X(x - 0.5), L, ("until", "vx<", 0.1), S, W(bounces_frames), R, J()]
 
 
-def level11():
-    v = Level("ilevel11", "level11",
-              "Level 11: colour cubes. A cube that one stomp defeats on open ground, then cubes kept in pens "
+def cubes():
+    v = Level("ilevel12", "level12",
+              "Level 12: colour cubes. A cube that one stomp defeats on open ground, then cubes kept in pens "
               "that take three, four and five stomps: drop in, bounce on the cube until it bursts, and jump "
               "out. Each burst is worth stars; sliders and gaps lie between the pens.", xmax=270)
     v.ground("the start, the first cube's ground and the pens", [(-14, 7), (-10, 7), (-10, 0)] + [(40, 0)] +
@@ -300,9 +303,9 @@ def brake_wait(x, frames):
     return [X(x - 1.3), L, ("until", "vx<", 0.2), S, W(frames), R]
 
 
-def level12():
-    v = Level("ilevel12", "level12",
-              "Level 12: switchworks. A pad up to the switch that opens the far gate, a crate to roll onto the "
+def switchworks():
+    v = Level("ilevel11", "level11",
+              "Level 11: switchworks. A pad up to the switch that opens the far gate, a crate to roll onto the "
               "plate at the foot of a step, a pad across a pit to a ferry's landing, a plate to wait on with a "
               "slider beyond its door, and a last switch on an island between two gaps.", xmax=330, ymax=22)
     v.startwall(40)
@@ -320,11 +323,11 @@ def level12():
     v.doorway(96.2, 1.2)
     v.bigstar(103, 5)
     v.pad(119, 1.2, 4700, rotation=-40)
-    v.pit(124, 142)
-    v.arc(126, 138, 7, 2, 4)
-    v.ground("the landing, the ferry and beyond", [(142, 1.2), (160, 1.2), (160, 0), (166, 0)])
+    v.pit(124, 138)
+    v.arc(126, 136, 7, 2, 4)
+    v.ground("the landing, the ferry and beyond", [(138, 1.2), (160, 1.2), (160, 0), (166, 0)])
     v.pit(166, 184)
-    v.platform([(167.5, -0.25), (182.5, -0.25)], 3.5, zone=(167.5, 2))
+    v.platform([(167.5, -0.25), (184, -0.25)], 3.5, zone=(167.5, 2))
     v.stars(171, 179, 0.9, 3)
     v.ground("the plate to wait on, its door and the slider", [(184, 0), (240, 0)])
     v.checkpoint2(188)
@@ -342,11 +345,11 @@ def level12():
     v.endwall(296)
     v.finish(306)
     route = ([R, X(20), X(28.5), S, ("until", "y>", 6.6), R, X(46), X(80)] + brake_wait(88.2, 50) + [X(88.3), J(), X(117)] +
-             ride(167.5, 181.6) + brake_wait(200, 70) + [X(206.5), J(), X(238.4), J(), X(260.4), J(), X(307)])
+             ride(167.5, 182.4) + brake_wait(200, 70) + [X(206.5), J(), X(238.4), J(), X(260.4), J(), X(307)])
     return v, route
 
 
-def level13():
+def on_the_move():
     v = Level("ilevel13", "level13",
               "Level 13: on the move. Ferries whose landings sliders guard, a lift to a high run with a pen "
               "at its end, a launch pad onto a ferry's far side, and a looping platform over a pit with a "
@@ -354,12 +357,12 @@ def level13():
     v.startwall(24)
     v.stars(5, 11, 0.9, 3)
     v.pit(24, 40)
-    v.platform([(25.5, -0.25), (38.5, -0.25)], 3.5, zone=(25.5, 2))
+    v.platform([(25.5, -0.25), (40, -0.25)], 3.5, zone=(25.5, 2))
     v.stars(28, 36, 0.9, 3)
     v.ground("the first landing with its slider", [(40, 0), (64, 0)])
     v.slider(52, 48, 56)
     v.pit(64, 84)
-    v.platform([(65.5, -0.25), (82.5, -0.25)], 4, zone=(65.5, 2))
+    v.platform([(65.5, -0.25), (84, -0.25)], 4, zone=(65.5, 2))
     v.ground("the second landing, its slider, and the notch of the lift",
              [(84, 0), (111, 0), (111, -0.5), (114, -0.5), (114, 8), (140, 8)] + pen(140, 2.6, 2.5, y=8) +
              [(160, 8)])
@@ -370,33 +373,35 @@ def level13():
     v.cube(141.3, 140.6, 142, 4, y=5.5)
     v.stars(146, 152, 8.9, 3)
     v.ground("down from the high run", [(160, 8), (172, 0), (190, 0)])
-    v.pit(190, 200)
+    v.pit(190, 197)
     v.pad(186, 0, 5600, rotation=-40)
-    v.ground("the far side of the pad's pit", [(200, 0), (250, 0)])
+    v.ground("the far side of the pad's pit", [(197, 0), (250, 0)])
     v.checkpoint2(226)
     v.slider(238, 234, 242)
     v.pit(250, 270)
-    v.platform([(251.5, -0.25), (268.5, -0.25), (268.5, 4), (251.5, 4)], 3.5, loop=True, zone=(251.5, 2))
+    v.platform([(251.5, -0.25), (270, -0.25), (270, 4), (251.5, 4)], 3.5, loop=True, zone=(251.5, 2))
     v.stars(255, 265, 0.9, 3)
     v.ground("the last run with a colour cube", [(270, 0), (306, 0)])
     v.cube(286, 282, 290, 3)
     v.bigstar(286, 5.5)
+    v.platedoor(296, 0, 2.4, rise=2.6)
+    v.doorway(298.4, 0)
     v.pit(306, 312)
     v.endwall(312)
     v.finish(322)
-    route = (ride(25.5, 37.6) + [X(45.5), J()] + ride(65.5, 81.6) + [X(89.5), J()] +
+    route = (ride(25.5, 38.4) + [X(45.5), J()] + ride(65.5, 82.4) + [X(89.5), J()] +
              [X(108.5), L, ("until", "vx<", 0.2), S, W(10), R, X(111.2), L, ("until", "vx<", 0.2), S,
               ("until", "y>", 8.1), R] + into_pen(140, 260) + [X(184)] + [X(230.5), J()] +
-             ride(251.5, 267.6) + [X(279), J(), X(304.4), J(), X(323)])
+             ride(251.5, 268.4) + [X(279), J()] + brake_wait(296, 60) + [X(304.4), J(), X(323)])
     return v, route
 
 
-def level14():
+def finale():
     v = Level("ilevel14", "level14",
               "Level 14: the world's last run. Gaps and a guarded island, a pad up to a switch that opens the "
               "gate below, a crate for the plate at a step, a ferry over a great pit, a pen with a cube of five "
               "stomps, a plate to wait on, a tilted pad over the last pit and a row of sliders before the "
-              "finish.", xmax=420, ymax=22)
+              "finish.", xmax=380, ymax=22)
     v.startwall(30)
     v.stars(5, 11, 0.9, 3)
     v.pit(30, 37)
@@ -415,7 +420,7 @@ def level14():
     v.ground("the step the crate stops against, to the ferry", [(129, 1.2), (150, 1.2)], bottom=-12)
     v.doorway(134.2, 1.2)
     v.pit(150, 172)
-    v.platform([(151.5, 0.95), (170.5, 0.95)], 4, zone=(151.5, 3))
+    v.platform([(151.5, 0.95), (172, 0.95)], 4, zone=(151.5, 3))
     v.stars(155, 167, 2.1, 4)
     v.ground("beyond the ferry: the pen of the five-stomp cube", [(172, 1.2), (196, 1.2)] +
              pen(196, 2.6, 2.5, y=1.2) + [(230, 1.2)], bottom=-12)
@@ -426,17 +431,22 @@ def level14():
     v.ground("after the door, to the last pad", [(230, 1.2), (260, 1.2)], bottom=-12)
     v.bigstar(240, 5.4)
     v.pad(255, 1.2, 4900, rotation=-40)
-    v.pit(260, 276)
-    v.ground("the row of sliders and the finish", [(276, 0), (330, 0)])
+    v.pit(260, 271)
+    v.ground("the row of sliders and the finish", [(271, 0), (330, 0)])
     for x in (292, 306):
         v.slider(x, x - 3, x + 3)
-    v.stars(314, 322, 0.9, 3)
-    v.endwall(330)
-    v.finish(340)
+    v.stars(312, 314, 0.9, 2)
+    v.ground("the last pen and the last door", [(330, 0)] + pen(330, 2.6, 2.5) + [(350, 0)])
+    v.cube(331.3, 330.6, 332, 3, y=-2.5)
+    v.platedoor(340, 0, 2.4, rise=2.6)
+    v.doorway(342.4, 0)
+    v.endwall(350)
+    v.finish(362)
     route = ([R, X(28.6), J(), X(43.5), J(), X(60.6), J(), X(70), X(78.5), S, ("until", "y>", 6.6), R, X(100)] +
-             brake_wait(126.2, 50) + [X(126.3), J()] + ride(151.5, 169.6) + into_pen(196, 330) +
-             brake_wait(222, 70) + [X(250), X(286.5), J(), X(300.5), J(), X(341)])
+             brake_wait(126.2, 50) + [X(126.3), J()] + ride(151.5, 170.4) + into_pen(196, 330) +
+             brake_wait(222, 70) + [X(250), X(286.5), J(), X(300.5), J()] + into_pen(330, 200) +
+             brake_wait(340, 60) + [X(363)])
     return v, route
 
 
-LEVELS = [level6, level7, level8, level9, level10, level11, level12, level13, level14]
+LEVELS = [pads, gaps, patrols, plates, ferries, switchworks, cubes, on_the_move, finale]

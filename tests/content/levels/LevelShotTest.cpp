@@ -147,10 +147,10 @@ TEST_P(WorldOneShot, MidLevelShowsTheBallTheSkyAndTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldOneShot,
-                         ::testing::Values(Shot{"ilevel6", 700}, Shot{"ilevel7", 600}, Shot{"ilevel8", 650},
+                         ::testing::Values(Shot{"ilevel6", 500}, Shot{"ilevel7", 600}, Shot{"ilevel8", 650},
                                            Shot{"ilevel9", 600}, Shot{"ilevel10", 640}, Shot{"ilevel11", 620},
-                                           Shot{"ilevel12", 600}, Shot{"ilevel13", 1700},
-                                           Shot{"ilevel14", 1500}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                                           Shot{"ilevel12", 600}, Shot{"ilevel13", 900},
+                                           Shot{"ilevel14", 800}),
+                         [](const auto& test) { return std::string(test.param.scene); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "AnimTestSupport.hpp"
+#include "engine/content/AssetService.hpp"
 
 #include "engine/anim/AnimControllerLibrary.hpp"
 #include "engine/anim/AnimModule.hpp"
@@ -42,7 +43,7 @@ TEST(AnimControllerTest, AnimatorInASceneLoadsItsControllerFile) {
         "transitions": [{"to": "up", "when": [{"parameter": "state", "op": "equals", "value": 1}]}]}]})");
     Runtime rt;
     registerAnim(rt);
-    rt.service<AnimControllerLibrary>()->setSearchRoots({content.dir()});
+    registerAssets(rt, AssetService(content.dir()));
     ContentLibrary lib(rt, TW_CONTENT_DIR);
     rt.setScene(
         lib.buildFromJson(nlohmann::json::parse(R"({"version": 1, "objects": [{"id": "f", "name": "flag",
@@ -60,7 +61,7 @@ TEST(AnimControllerTest, MissingControllerIsReportedOnceAndParametersStillWork) 
     Runtime rt;
     rt.log().setEcho(false);
     registerAnim(rt);
-    rt.service<AnimControllerLibrary>()->setSearchRoots({std::filesystem::temp_directory_path() / "tw-none"});
+    registerAssets(rt, AssetService(std::filesystem::temp_directory_path() / "tw-none"));
     auto& anim = rt.createObject("a").addComponent<Animator>();
     anim.controller.path = "anim/missing.anim.json";
     runFrames(rt, 5);

@@ -22,7 +22,6 @@ struct AudioTest : ::testing::Test {
     AudioTest() {
         registerAudio(rt);
         audio = rt.system<AudioSystem>();
-        audio->setSearchRoots({std::filesystem::path(TW_BINARY_DIR) / "generated", TW_CONTENT_DIR});
         rt.trace().captureInMemory();
     }
     AudioSource& source(const std::string& name) { return rt.createObject(name).addComponent<AudioSource>(); }

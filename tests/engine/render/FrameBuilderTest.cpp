@@ -1,4 +1,5 @@
 // The CPU side of drawing: ordering, batching into draw calls, bounds and pose blending.
+#include "engine/content/AssetService.hpp"
 #include "tests/engine/render/OffscreenView.hpp"
 
 #include "engine/anim/ParticleEmitter.hpp"
@@ -25,7 +26,7 @@ protected:
             folder.write(name, 16, 16, [](int, int) { return glm::u8vec4(255); });
         registerRender(rt);
         textures = rt.service<TextureLibrary>();
-        textures->setRoots({folder.path});
+        registerAssets(rt, AssetService(folder.path));
         rt.log().setEcho(false);
         builder = std::make_unique<FrameBuilder>(*textures, &rt.log());
     }

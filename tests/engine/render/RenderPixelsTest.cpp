@@ -1,4 +1,5 @@
 // Draws small scenes offscreen and reads the pixels back.
+#include "engine/content/AssetService.hpp"
 #include "tests/engine/render/OffscreenView.hpp"
 
 #include "engine/content/ContentLibrary.hpp"
@@ -23,7 +24,7 @@ protected:
         folder.write("halves.png", 8, 8, [](int x, int) { return x < 4 ? kRed : kGreen; });
         registerRender(rt);
         textures = rt.service<TextureLibrary>();
-        textures->setRoots({folder.path});
+        registerAssets(rt, AssetService(folder.path));
         view.open(*textures, gles);
         system = &rt.addSystem<RenderSystem>(*textures, &rt.log());
         system->attach(view.device.get());

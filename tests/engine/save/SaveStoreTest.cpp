@@ -113,7 +113,7 @@ TEST_P(SaveStoreKinds, TellsTheListenerAboutEveryWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveStoreKinds, ::testing::Values(Kind::Memory, Kind::File),
-                         [](const auto& info) { return info.param == Kind::Memory ? "Memory" : "File"; });
+                         [](const auto& test) { return test.param == Kind::Memory ? "Memory" : "File"; });
 
 TEST(SaveStoreFile, KeepsEveryValueAcrossReopenInFoldersItCreates) {
     TempDir dir;
@@ -239,7 +239,7 @@ TEST_P(SaveStoreBadFile, IsMovedAsideUntouchedAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveStoreBadFile, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A newer version of the game may have moved on to a layout this build does not know: its file is kept
 // exactly as it was, and this run plays from an empty store that writes nothing to it.

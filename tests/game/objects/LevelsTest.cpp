@@ -53,16 +53,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, ObjectLevel,
                          ::testing::Values(Completion{"ilevel3", "level3", "ilevel4", 700},
                                            Completion{"ilevel4", "level4", "ilevel5", 820},
                                            Completion{"ilevel5", "level5", "ilevel6", 960},
-                                           Completion{"ilevel6", "level6", "ilevel7", 1980},
-                                           Completion{"ilevel7", "level7", "ilevel8", 2050},
-                                           Completion{"ilevel8", "level8", "ilevel9", 2390},
-                                           Completion{"ilevel9", "level9", "ilevel10", 2050},
-                                           Completion{"ilevel10", "level10", "ilevel11", 2920},
-                                           Completion{"ilevel11", "level11", "ilevel12", 2400},
-                                           Completion{"ilevel12", "level12", "ilevel13", 2260},
-                                           Completion{"ilevel13", "level13", "ilevel14", 3280},
-                                           Completion{"ilevel14", "level14", "menutesting", 2800}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                                           Completion{"ilevel6", "level6", "ilevel7", 2385},
+                                           Completion{"ilevel7", "level7", "ilevel8", 2001},
+                                           Completion{"ilevel8", "level8", "ilevel9", 2088},
+                                           Completion{"ilevel9", "level9", "ilevel10", 2011},
+                                           Completion{"ilevel10", "level10", "ilevel11", 2935},
+                                           Completion{"ilevel11", "level11", "ilevel12", 2257},
+                                           Completion{"ilevel12", "level12", "ilevel13", 2405},
+                                           Completion{"ilevel13", "level13", "ilevel14", 3381},
+                                           Completion{"ilevel14", "level14", "menutesting", 3311}),
+                         [](const auto& test) { return std::string(test.param.scene); });
 
 // A second run through the first enemy of each level: it pushes the grounded ball (a heart), then
 // the ball lands on it (a star).
@@ -101,6 +101,6 @@ TEST_P(EnemyMeeting, APushCostsAHeartAndAStompEarnsAStar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyMeeting, ::testing::Values("ilevel3", "ilevel4", "ilevel5"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 } // namespace

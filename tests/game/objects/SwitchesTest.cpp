@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, Tags,
                                            TagCase{"bomb", true, true}, TagCase{"zom", true, false},
                                            TagCase{"box1", false, true}, TagCase{"l", false, false},
                                            TagCase{"Untagged", false, false}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& test) { return std::string(test.param.tag); });
 
 TEST(Switches, APlateOpensItsDoorWhilePressedAndClosesItWhenLeft) {
     Switches level(false, 0.5f);

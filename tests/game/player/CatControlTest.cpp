@@ -233,6 +233,15 @@ TEST_F(Ball, JumpOnlyFromTheGround) {
     cat->Jump();
     EXPECT_EQ(rb->pendingForce(), glm::vec2(0.0f));
     EXPECT_EQ(sounds(), 2);
+
+    // Paused on the ground: no force held for the resume, no sound.
+    cat->stopit = 1;
+    cat->m_JumpForce = 3000.0f;
+    rt.setTimeScale(0.0f);
+    cat->Jump();
+    EXPECT_EQ(rb->pendingForce(), glm::vec2(0.0f));
+    EXPECT_EQ(sounds(), 2);
+    rt.setTimeScale(1.0f);
 }
 
 TEST_F(Ball, SelectionPicksTheSkinAtStartAndTheBrokenPiecesOnDeath) {

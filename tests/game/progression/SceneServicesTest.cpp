@@ -19,7 +19,6 @@ using tw::test::LevelRig;
 namespace {
 
 TEST(dodestroyonload, OneMusicObjectSurvivesAnyNumberOfLoads) {
-    dodestroyonload::resetInstance();
     LevelRig rig;
     registerProgression(rig.rt);
     rig.extras = [](Scene& s) {
@@ -36,12 +35,10 @@ TEST(dodestroyonload, OneMusicObjectSurvivesAnyNumberOfLoads) {
         rig.frame(); // the newcomer starts, sees the survivor and removes itself
         EXPECT_EQ(rig.rt.scene().findAllWithTag("gpmusic"), std::vector<SceneObject*>{first}) << next;
     }
-    EXPECT_EQ(dodestroyonload::current(), first);
-    dodestroyonload::resetInstance();
+    EXPECT_EQ(dodestroyonload::current(rig.rt), first);
 }
 
 TEST(dodestroyonload, ASurvivorUnderAParentLeavesTheParentBehind) {
-    dodestroyonload::resetInstance();
     LevelRig rig;
     registerProgression(rig.rt);
     rig.extras = [](Scene& s) {
@@ -69,7 +66,6 @@ TEST(dodestroyonload, ASurvivorUnderAParentLeavesTheParentBehind) {
             holders += o->name() == "holder";
         EXPECT_EQ(holders, std::string(next) == "menutesting" ? 0u : 1u) << next;
     }
-    dodestroyonload::resetInstance();
 }
 
 TEST(fadecontrollerscript, FadeoutSetsTheTriggerOfItsOwnAnimator) {

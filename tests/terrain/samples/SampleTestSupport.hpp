@@ -1,6 +1,7 @@
 #pragma once
 
 #include "terrain/KelTerrain.hpp"
+#include "terrain/TerrainModule.hpp"
 #include "terrain/samples/TerrainSamplesModule.hpp"
 
 #include "engine/core/Runtime.hpp"
@@ -8,6 +9,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics2d/Physics2DModule.hpp"
 #include "engine/physics3d/MeshCollider3D.hpp"
+#include "engine/physics3d/Physics3DModule.hpp"
 #include "engine/render/RenderModule.hpp"
 
 #include <map>
@@ -68,6 +70,8 @@ struct SampleRuntime {
         registerInput(rt);
         registerRender(rt);
         registerPhysics2D(rt);
+        registerPhysics3D(rt);
+        registerTerrain(rt);
         registerTerrainSamples(rt);
         input = rt.service<InputSystem>();
     }

@@ -1,4 +1,5 @@
 #include "game/player/playeraction1.hpp"
+#include "engine/content/AssetService.hpp"
 
 #include "engine/input/InputError.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -24,7 +25,8 @@ protected:
     }
 
     InputSystem input;
-    playeraction1 actions{input};
+    AssetService assets = AssetService::locate();
+    playeraction1 actions{input, assets};
 };
 
 TEST_F(Playeraction1Test, AssetHoldsTheThreeMapsWithTheirActionsAndBindings) {
@@ -376,7 +378,7 @@ TEST_F(Playeraction1Test, FindsEnumeratesAndContainsItsActions) {
     EXPECT_EQ(all.back(), &actions.Newactionmap().Newaction());
     EXPECT_TRUE(actions.Contains(actions.UI().Click()));
     InputSystem otherInput;
-    playeraction1 other(otherInput);
+    playeraction1 other(otherInput, assets);
     EXPECT_FALSE(actions.Contains(other.Player().jump()));
 
     EXPECT_EQ(actions.FindAction("jump"), &actions.Player().jump());
@@ -396,7 +398,7 @@ TEST_F(Playeraction1Test, FindsEnumeratesAndContainsItsActions) {
 }
 
 TEST(Playeraction1ContentTest, AMissingMapOrActionIsAnErrorAndLeavesNothingBehind) {
-    const std::string original(playeraction1::assetJson());
+    const std::string original = playeraction1::assetText(AssetService::locate());
     auto replaced = [&](std::string_view from, std::string_view to) {
         std::string text = original;
         for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -428,9 +430,10 @@ TEST(Playeraction1ContentTest, AMissingMapOrActionIsAnErrorAndLeavesNothingBehin
 
 TEST(Playeraction1ContentTest, DisposeHandsTheAssetBack) {
     InputSystem input;
+    const AssetService assets = AssetService::locate();
     {
-        playeraction1 first(input);
-        playeraction1 second(input);
+        playeraction1 first(input, assets);
+        playeraction1 second(input, assets);
         EXPECT_EQ(input.assetCount(), 2u);
         first.Dispose();
         first.Dispose();

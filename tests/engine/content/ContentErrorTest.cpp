@@ -1,5 +1,5 @@
+#include "../core/Recorder.hpp"
 #include "ContentFixture.hpp"
-#include "Recorder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
              F + "/objects/0/layer: unknown layer \"Lava\""},
         Case{"misspelt key", obj(R"({"id": "a", "compnents": []})"),
              F + "/objects/0/compnents: unknown key \"compnents\""}),
-    [](const auto& info) {
-        std::string n = info.param.what;
+    [](const auto& test) {
+        std::string n = test.param.what;
         for (char& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;

@@ -1,5 +1,5 @@
+#include "../core/Recorder.hpp"
 #include "ContentFixture.hpp"
-#include "Recorder.hpp"
 
 #include "engine/content/ContentLibrary.hpp"
 

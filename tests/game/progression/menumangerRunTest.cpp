@@ -4,6 +4,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Modules.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
@@ -153,7 +154,8 @@ TEST(MenuScene, ALevelChosenJustAfterReturningToTheMenuLoads) {
     rt.loadSceneNow(rt.sceneIndex("menutesting"));
     rt.runFrame(1.0 / 60.0);
     SceneObject* music = menuNow()->gameplaymusic.get();
-    menuNow()->level1(); // the first visit: its own music object is the run's survivor
+    ComponentRegistry::call(*menuNow(),
+                            "level1"); // the first visit: its own music object is the run's survivor
     rt.runFrame(1.0 / 60.0);
     ASSERT_EQ(rt.scene().name(), "ilevel1");
     for (int i = 0; i < 30; ++i)
@@ -166,7 +168,7 @@ TEST(MenuScene, ALevelChosenJustAfterReturningToTheMenuLoads) {
         for (int i = 0; i < frames; ++i)
             rt.runFrame(1.0 / 60.0);
         EXPECT_EQ(menuNow()->gameplaymusic.get(), music);
-        menuNow()->level2();
+        ComponentRegistry::call(*menuNow(), "level2");
         rt.runFrame(1.0 / 60.0);
         EXPECT_EQ(rt.scene().name(), "ilevel2");
         EXPECT_TRUE(music->activeSelf());

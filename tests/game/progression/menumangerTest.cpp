@@ -5,6 +5,7 @@
 #include "engine/audio/AudioModule.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/save/SaveModule.hpp"
 #include "engine/save/SaveStore.hpp"
@@ -264,7 +265,7 @@ TEST_F(MenuFixture, ALevelChosenInTheFirstSecondPlaysTheMusicObjectOfTheScene) {
     SceneObject& survivor = make("gpmusic", true);
     survivor.setTag("gpmusic");
     runSeconds(0.5);
-    menu->level1();
+    ASSERT_TRUE(ComponentRegistry::call(*menu, "level1"));
     EXPECT_TRUE(gameplaymusic->activeSelf());
     EXPECT_FALSE(menumusic1->activeSelf());
     EXPECT_TRUE(rt.loadPending());
@@ -280,7 +281,7 @@ TEST_F(MenuFixture, AfterOneSecondTheSurvivingMusicIsTakenOverAndSilenced) {
     runSeconds(0.1);
     EXPECT_FALSE(survivor.activeSelf());
     EXPECT_EQ(menu->gameplaymusic.get(), &survivor);
-    menu->level2();
+    ASSERT_TRUE(ComponentRegistry::call(*menu, "level2"));
     EXPECT_TRUE(survivor.activeSelf());
     EXPECT_FALSE(gameplaymusic->activeSelf());
     rt.runFrame(kFrame);
@@ -392,7 +393,7 @@ TEST_F(MenuFixture, ALevelThatIsNotInTheSceneListIsLoggedAndTheMenuStays) {
     rt.setSceneProvider(std::make_unique<NamedScenes>(std::vector<std::string>{"menutesting", "ilevel1"}));
     build();
     rt.runFrame(kFrame);
-    menu->level7();
+    ASSERT_TRUE(ComponentRegistry::call(*menu, "level7"));
     EXPECT_FALSE(rt.loadPending());
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("\"ilevel7\""), std::string::npos) << errors()[0];
@@ -479,3 +480,14 @@ TEST_F(MenuFixture, QuitAsksTheApplicationToEnd) {
 }
 
 } // namespace
+
+TEST(menumangerOperations, TheLevelButtonsCallLevel1ToLevel30ByName) {
+    ComponentRegistry registry;
+    const TypeInfo& info = registry.add<menumanger>("menumanger");
+    int levels = 0;
+    for (const auto& [name, op] : info.operations)
+        if (name.rfind("level", 0) == 0) ++levels;
+    EXPECT_EQ(levels, 30);
+    for (int k = 1; k <= 30; ++k)
+        EXPECT_TRUE(info.operations.count("level" + std::to_string(k))) << k;
+}
