@@ -98,7 +98,7 @@ TEST_P(WindowShapes, TheBallButtonsStayRoundAndReadable) {
 
 INSTANTIATE_TEST_SUITE_P(FourThreeUltrawideAndPortrait, WindowShapes,
                          ::testing::Values(Shape{1024, 768}, Shape{1680, 720}, Shape{720, 1280}),
-                         [](const auto& info) { return info.param.name(); });
+                         [](const auto& test) { return test.param.name(); });
 
 } // namespace
 } // namespace tw
