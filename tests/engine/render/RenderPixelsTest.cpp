@@ -32,6 +32,8 @@ protected:
 
     /// Loads `objects` with a camera (size 5, blue background) at the origin and draws one frame.
     Image draw(nlohmann::json objects) {
+        // A braced list of one object is that object under clang but an array of it under gcc.
+        if (objects.is_object()) objects = nlohmann::json::array({objects});
         objects.push_back(
             {{"id", "cam"},
              {"tag", "MainCamera"},

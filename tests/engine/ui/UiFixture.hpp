@@ -33,7 +33,11 @@ private:
 inline nlohmann::json element(const std::string& id, nlohmann::json rect,
                               nlohmann::json components = nlohmann::json::array(),
                               nlohmann::json children = nlohmann::json::array()) {
-    if (!components.is_array()) components = nlohmann::json::array();
+    // A braced list of one JSON value is that value under clang but an array of it under gcc.
+    if (components.is_null()) components = nlohmann::json::array();
+    if (components.is_object()) components = nlohmann::json::array({components});
+    if (children.is_null()) children = nlohmann::json::array();
+    if (children.is_object()) children = nlohmann::json::array({children});
     nlohmann::json r{{"type", "UiRect"}};
     r.update(rect);
     components.insert(components.begin(), r);
@@ -43,7 +47,11 @@ inline nlohmann::json element(const std::string& id, nlohmann::json rect,
 inline nlohmann::json canvas(nlohmann::json children, nlohmann::json extra = nlohmann::json::object()) {
     nlohmann::json c{{"type", "Canvas"}};
     c.update(extra);
-    return {{"id", "canvas"}, {"name", "Canvas"}, {"components", {c}}, {"children", children}};
+    if (children.is_object()) children = nlohmann::json::array({children});
+    return {{"id", "canvas"},
+            {"name", "Canvas"},
+            {"components", nlohmann::json::array({c})},
+            {"children", children}};
 }
 
 class UiScene {
