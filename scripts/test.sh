@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite in each preset: by default the gcc build and the
 # AddressSanitizer + UndefinedBehaviorSanitizer build. TW_TEST_PRESETS picks others, e.g.
-# TW_TEST_PRESETS="default sanitize clang" adds the clang build. Fails if any run fails.
+# TW_TEST_PRESETS="default sanitize clang" adds the clang build. After the default build passes,
+# scripts/test-install.sh checks the installed game and its package. Fails if any of them fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -12,6 +13,12 @@ for preset in ${TW_TEST_PRESETS:-default sanitize}; do
      cmake --build --preset "$preset" -j "$jobs" &&
      ctest --preset "$preset" -j "$jobs"; then
     echo "== $preset: passed =="
+    if [ "$preset" = default ]; then
+      if ! ./scripts/test-install.sh; then
+        echo "== install checks: FAILED =="
+        status=1
+      fi
+    fi
   else
     echo "== $preset: FAILED =="
     status=1
