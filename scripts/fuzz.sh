@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets (clang, ASan + UBSan) and fuzzes each for a short while, starting from
 # the shipped content and the kept regression inputs. A crash leaves its input in build/fuzz/crashes/;
 # fix the fault and keep the input in fuzz/regressions/<target>/, where the ordinary tests replay it.
+# A fixed seed makes each run take the same mutations in the same order, so a CI run is repeatable.
 # Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 25)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ while read -r target seeds; do
   mkdir -p "$corpus" "$crashes"
   echo "== fuzz_$target: ${seconds}s =="
   # shellcheck disable=SC2086 # the seed folders are separate arguments
-  if ! "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "build/fuzz/fuzz/fuzz_$target" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "fuzz/regressions/$target" $seeds \
       2> "build/fuzz/$target.log"; then
     tail -40 "build/fuzz/$target.log"
