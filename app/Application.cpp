@@ -35,6 +35,7 @@ void playTimeline(Runtime& rt, InputTimeline timeline) {
 // Collects what a headless run did, for the summary printed at its end.
 class RunReport : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Report; }
     void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
     std::vector<std::string> scenes;
 };

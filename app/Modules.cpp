@@ -21,8 +21,8 @@
 namespace tw {
 
 void registerModules(Runtime& runtime) {
-    // Engine modules first; their systems run each frame phase in this order (input reads the devices
-    // before anything else in frameBegin, 2D physics steps before 3D physics).
+    // Engine modules first, then the game's. The order systems run in comes from each system's
+    // phase (input first, drawing last); within a phase it is this order (2D physics before 3D).
     registerInput(runtime);
     registerPhysics2D(runtime);
     registerRender(runtime);

@@ -7,7 +7,7 @@
 namespace tw {
 
 void registerAudio(Runtime& runtime) {
-    if (!runtime.system<AudioSystem>()) runtime.addSystem<AudioSystem>(runtime);
+    runtime.addSystem<AudioSystem>(runtime);
     runtime.registry().add<AudioSource>("AudioSource");
 }
 

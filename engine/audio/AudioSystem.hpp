@@ -28,6 +28,7 @@ class Runtime;
 /// come from the files and sounds are only traced. Every clip played is a `sound` event in the trace.
 class AudioSystem : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Sound; }
     explicit AudioSystem(Runtime& runtime);
     ~AudioSystem() override;
 

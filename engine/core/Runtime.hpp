@@ -9,6 +9,7 @@
 #include "engine/core/SceneProvider.hpp"
 #include "engine/core/System.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,7 +98,12 @@ public:
     template <class T, class... Args> T& addSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systems_.push_back(std::move(s));
+        // After every system of the same or an earlier phase, before the later ones.
+        const SystemPhase phase = ref.phase();
+        auto at =
+            std::find_if(systems_.begin(), systems_.end(),
+                         [phase](const std::unique_ptr<System>& other) { return other->phase() > phase; });
+        systems_.insert(at, std::move(s));
         services_[std::type_index(typeid(T))] = &ref;
         return ref;
     }

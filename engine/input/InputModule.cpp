@@ -18,6 +18,7 @@ namespace {
 // The input system's place in the frame: first thing of every frame.
 class InputFrames : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
     explicit InputFrames(InputSystem& input) : input_(input) {}
 
     void frameBegin(Runtime&) override {

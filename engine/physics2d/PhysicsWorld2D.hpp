@@ -30,6 +30,7 @@ class Rigidbody2D;
 /// sends its leave and end calls at once. During a scene teardown no contact calls are made.
 class PhysicsWorld2D : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Physics; }
     explicit PhysicsWorld2D(Runtime& runtime);
     ~PhysicsWorld2D() override;
 

@@ -28,6 +28,7 @@ class Collider3D;
 /// to the components of both objects.
 class Physics3DWorld : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Physics; }
     Physics3DWorld();
     ~Physics3DWorld() override;
     Physics3DWorld(const Physics3DWorld&) = delete;

@@ -20,6 +20,7 @@ class TextureLibrary;
 /// Without a device it still builds frames (benchmarks and tests) but makes no GL call.
 class RenderSystem : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Presentation; }
     explicit RenderSystem(TextureLibrary& textures, Log* log = nullptr);
     ~RenderSystem() override;
 

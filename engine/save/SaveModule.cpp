@@ -10,6 +10,7 @@ namespace {
 // The runtime's save service: one slot, so that a store given later closes the one before it. It asks
 // the store for a checkpoint at the quiet moments: when the game pauses and when the window loses focus.
 struct SaveSlot : System {
+    SystemPhase phase() const override { return SystemPhase::Storage; }
     std::unique_ptr<SaveStore> store;
     bool paused = false;
 

@@ -18,6 +18,7 @@ class RenderSystem;
 /// rendered loop is running; headless runs draw nothing.
 class AdPlaceholders : public System, public RenderLayer {
 public:
+    SystemPhase phase() const override { return SystemPhase::Services; }
     /// Sizes in pixels of a 1280 × 720 screen, scaled with the screen's height.
     static constexpr float kBannerWidth = 320.0f, kBannerHeight = 50.0f;
     static constexpr float kRectangleWidth = 300.0f, kRectangleHeight = 250.0f;

@@ -18,7 +18,7 @@ void registerUi(Runtime& rt) {
     rt.registry().add<UiText>("UiText");
     rt.registry().add<UiButton>("UiButton");
     rt.registry().add<TouchControls>("TouchControls");
-    if (!rt.system<UiSystem>()) rt.addSystem<UiSystem>(rt);
+    rt.addSystem<UiSystem>(rt);
 }
 
 } // namespace tw

@@ -33,6 +33,7 @@ class UiButton;
 /// it; Escape and the east button press the topmost cancel button that shows (UiButton::cancel).
 class UiSystem : public System, public RenderLayer {
 public:
+    SystemPhase phase() const override { return SystemPhase::Interface; }
     enum class Command { Up, Down, Left, Right, Next, Previous, Press, Cancel };
     /// Scripted click points are given on a 1280 × 720 screen and scaled to the real one.
     static constexpr glm::vec2 kClickReference{1280.0f, 720.0f};

@@ -15,6 +15,7 @@ class Runtime;
 /// (its components draw in the order they start).
 class SampleRandom : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Gameplay; }
     SampleRandom() { seed(0); }
 
     void sceneChanged(Runtime&, Scene& scene) override;

@@ -38,6 +38,7 @@ struct Scratch {
 // Follows the run: the scenes entered and, on the first visit of the first level, which skin the ball shows.
 class RunProbe : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Report; }
     void sceneChanged(Runtime&, Scene& scene) override {
         scenes.push_back(scene.name());
         framesInScene = 0;
@@ -217,6 +218,7 @@ TEST(MenuRun, BallThreeThenFiveDeathsInTheFirstLevelEndBackOnTheMenuWithANewRun)
 // Follows a keyboard run: scenes, pauses and the ball's way in the level.
 class KeyProbe : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Report; }
     void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
     void frameEnd(Runtime& rt) override {
         if (rt.scene().name() != "ilevel1") return;

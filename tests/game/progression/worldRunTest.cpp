@@ -21,6 +21,7 @@ namespace {
 
 class SceneLog : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Report; }
     void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
     std::vector<std::string> scenes;
 };
