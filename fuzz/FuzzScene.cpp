@@ -3,31 +3,12 @@
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneProvider.hpp"
+#include "fuzz/DocumentScene.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace {
-
-// One scene, built from the fuzz input; prefabs and skins come from the shipped content.
-class InputScene final : public tw::SceneProvider {
-public:
-    InputScene(tw::Runtime& rt, nlohmann::json doc) : library_(rt, TW_CONTENT_DIR), doc_(std::move(doc)) {}
-    const std::vector<std::string>& sceneNames() const override { return names_; }
-    std::unique_ptr<tw::Scene> build(tw::Runtime&, int) override {
-        return library_.buildFromJson(doc_, "fuzz.scene.json", "fuzz", 0);
-    }
-    tw::ContentLibrary& library() { return library_; }
-
-private:
-    tw::ContentLibrary library_;
-    nlohmann::json doc_;
-    std::vector<std::string> names_{"fuzz"};
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -36,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rt.settings() = tw::ContentLibrary::loadSettings(TW_CONTENT_DIR);
     tw::registerModules(rt);
     try {
-        auto provider =
-            std::make_unique<InputScene>(rt, tw::ContentLibrary::parseJson(text, "fuzz.scene.json"));
+        auto provider = std::make_unique<tw::fuzz::DocumentScene>(
+            rt, tw::ContentLibrary::parseJson(text, "fuzz.scene.json"));
         rt.setPrefabSource(&provider->library());
         rt.setSceneProvider(std::move(provider));
         rt.loadSceneNow(0);

@@ -4,6 +4,7 @@
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneProvider.hpp"
+#include "fuzz/DocumentScene.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,27 +13,16 @@
 
 namespace {
 
-class TerrainScene final : public tw::SceneProvider {
-public:
-    TerrainScene(tw::Runtime& rt, nlohmann::json fields) : library_(rt, TW_CONTENT_DIR) {
-        fields["type"] = "KelTerrain";
-        if (!fields.contains("_collection")) fields["_collection"] = "terrain/ground.skins.json";
-        doc_ = {{"version", 1},
-                {"objects",
-                 {{{"id", "ground"},
-                   {"layer", "Ground"},
-                   {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}, fields}}}}}};
-    }
-    const std::vector<std::string>& sceneNames() const override { return names_; }
-    std::unique_ptr<tw::Scene> build(tw::Runtime&, int) override {
-        return library_.buildFromJson(doc_, "fuzz.scene.json", "fuzz", 0);
-    }
-
-private:
-    tw::ContentLibrary library_;
-    nlohmann::json doc_;
-    std::vector<std::string> names_{"fuzz"};
-};
+// One terrain object with the fuzzed fields, in a scene document of its own.
+nlohmann::json terrainScene(nlohmann::json fields) {
+    fields["type"] = "KelTerrain";
+    if (!fields.contains("_collection")) fields["_collection"] = "terrain/ground.skins.json";
+    return {{"version", 1},
+            {"objects",
+             {{{"id", "ground"},
+               {"layer", "Ground"},
+               {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}, fields}}}}}};
+}
 
 } // namespace
 
@@ -45,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         nlohmann::json fields = tw::ContentLibrary::parseJson(text, "fuzz.terrain.json");
         if (!fields.is_object()) return 0;
-        rt.setSceneProvider(std::make_unique<TerrainScene>(rt, std::move(fields)));
+        rt.setSceneProvider(std::make_unique<tw::fuzz::DocumentScene>(rt, terrainScene(std::move(fields))));
         rt.loadSceneNow(0);
     } catch (const tw::ContentError&) {
         return 0;

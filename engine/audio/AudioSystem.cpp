@@ -48,12 +48,12 @@ bool AudioSystem::deviceOpen() const {
 namespace {
 // Playing time of a sound file read without any audio device, 0 when it cannot be read.
 double fileLength(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) return 0.0;
+    if (!SDL_LoadWAV(file.c_str(), &format, &data, &bytes)) return 0.0;
     SDL_FreeWAV(data);
-    const double perSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    const double perSecond = double(format.freq) * format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8);
     return perSecond > 0 ? bytes / perSecond : 0.0;
 }
 } // namespace
