@@ -170,3 +170,28 @@ voice "$work/level_bass.wav" triangle -8 "$(bassline C C F G C C F C Am G F G Am
 hl=$(hats 22 ".x.x.x.x")
 "$sox" -R "$work/level_quiet_a.wav" "$hl" "$work/level_hatline.wav"
 "$sox" -R -m "$work/level_tune.wav" "$work/level_bass.wav" "$work/level_hatline.wav" "$out/level_music.wav" gain -3 trim 0 48
+
+# ---- each later world's music has its own block below; a block writes only its own files ----
+
+# Second world: until it has its own tune, the first world's.
+cp "$out/level_music.wav" "$out/world2_music.wav"
+
+# ---- third world ----
+
+# Third world: until it has its own tune, the first world's.
+cp "$out/level_music.wav" "$out/world3_music.wav"
+
+# ---- fourth world ----
+
+# Fourth world: until it has its own tune, the first world's.
+cp "$out/level_music.wav" "$out/world4_music.wav"
+
+# ---- fifth world ----
+
+# Fifth world: until it has its own tune, the first world's.
+cp "$out/level_music.wav" "$out/world5_music.wav"
+
+# ---- the end of a world ----
+
+# The end-of-world scene: until it has its own tune, the menu's.
+cp "$out/menu_music.wav" "$out/end_music.wav"

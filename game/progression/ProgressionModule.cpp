@@ -1,6 +1,7 @@
 #include "game/progression/ProgressionModule.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/progression/WorldMusic.hpp"
 #include "game/progression/camdisable.hpp"
 #include "game/progression/dodestroyonload.hpp"
 #include "game/progression/fadecontrollerscript.hpp"
@@ -26,6 +27,7 @@ void registerProgression(Runtime& runtime) {
     r.add<camdisable>("camdisable");
     r.add<firebaseintiation>("firebaseintiation");
     r.add<menumanger>("menumanger");
+    r.add<WorldMusic>("WorldMusic");
 }
 
 } // namespace tw

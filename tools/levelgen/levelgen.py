@@ -31,17 +31,27 @@ def _clean(obj):
 
 
 class Level:
-    def __init__(self, scene, levelnumber, comment, xmax, ymax=20, skin=0):
+    def __init__(self, scene, levelnumber, comment, xmax, ymax=20, skin=0, collection=SKIN,
+                 backdrop="prefabs/backdrop.prefab.json", music=None):
+        """`collection` is the skins file of the level's ground, `backdrop` the prefab behind it and
+        `music` the world's tune (a WorldMusic object switches the surviving music to it)."""
         self.scene = scene
         self.comment = comment
         self.skin = skin
+        self.collection = collection
         self.objects = []
         self.counts = {}
         self.add({"prefab": "prefabs/maincamera.prefab.json", "id": "maincamera",
                   "components": [{"type": "CameraFollow2D", "useBounds": True, "boundsMin": [-4, 2],
                                   "boundsMax": [xmax, ymax]}]})
-        self.add({"prefab": "prefabs/backdrop.prefab.json", "id": "backdrop", "parent": "#maincamera"})
-        self.add({"prefab": "prefabs/gpmusic.prefab.json", "id": "gpmusic"})
+        self.add({"prefab": backdrop, "id": "backdrop", "parent": "#maincamera"})
+        if music:
+            # Started straight into this level, its own music copy survives with this world's tune.
+            self.add({"prefab": "prefabs/gpmusic.prefab.json", "id": "gpmusic",
+                      "components": [{"type": "AudioSource", "clip": music}]})
+            self.add({"id": "worldmusic", "name": "WorldMusic", "components": [{"type": "WorldMusic", "clip": music}]})
+        else:
+            self.add({"prefab": "prefabs/gpmusic.prefab.json", "id": "gpmusic"})
         self.add({"prefab": "prefabs/fade.prefab.json", "id": "fade"})
         self.add({"prefab": "prefabs/camdisable.prefab.json", "id": "camdisable"})
         self.add({"prefab": "prefabs/gamemanger.prefab.json", "id": "gm",
@@ -77,7 +87,7 @@ class Level:
         ring = [[top[0][0], bottom], [top[-1][0], bottom]] + [list(p) for p in reversed(top)]
         self.add({"id": gid, "name": name or gid.capitalize(), "layer": "Ground", "comment": comment,
                   "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                                 {"type": "KelTerrain", "_collection": SKIN, "_skinIndex": self.skin,
+                                 {"type": "KelTerrain", "_collection": self.collection, "_skinIndex": self.skin,
                                   "Smooth": False, "_colliderType": "Collider_2D", "Vertices": ring}]})
         return gid
 

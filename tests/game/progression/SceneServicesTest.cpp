@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleEmitter.hpp"
 #include "engine/services/AppServices.hpp"
 #include "game/progression/ProgressionModule.hpp"
+#include "game/progression/WorldMusic.hpp"
 #include "game/progression/camdisable.hpp"
 #include "game/progression/dodestroyonload.hpp"
 #include "game/progression/fadecontrollerscript.hpp"
@@ -65,6 +66,38 @@ TEST(dodestroyonload, ASurvivorUnderAParentLeavesTheParentBehind) {
         for (auto& o : rig.rt.scene().objects())
             holders += o->name() == "holder";
         EXPECT_EQ(holders, std::string(next) == "menutesting" ? 0u : 1u) << next;
+    }
+}
+
+TEST(WorldMusic, EachWorldSwitchesTheSurvivingMusicToItsOwnTune) {
+    LevelRig rig;
+    registerProgression(rig.rt);
+    rig.extras = [](Scene& s) {
+        SceneObject& music = s.createObject("music");
+        music.setTag("gpmusic");
+        auto& source = music.addComponent<AudioSource>();
+        source.clip = AudioClipRef{"sounds/jump"};
+        source.playOnStart = source.loop = true;
+        music.addComponent<dodestroyonload>();
+        if (s.name() == "ilevel2")
+            s.createObject("world").addComponent<WorldMusic>().clip = AudioClipRef{"sounds/star"};
+    };
+    rig.start({"menutesting", "ilevel1", "ilevel2"});
+    rig.frame();
+    SceneObject* survivor = rig.rt.findWithTag("gpmusic");
+    ASSERT_NE(survivor, nullptr);
+    auto& source = *survivor->getComponent<AudioSource>();
+    // Levels of one world keep the tune; the next world's level switches the survivor to its own.
+    for (auto [scene, clip] : {std::pair{"ilevel1", "sounds/jump"},
+                               {"ilevel2", "sounds/star"},
+                               {"ilevel2", "sounds/star"},
+                               {"ilevel1", "sounds/star"}}) {
+        rig.rt.requestLoad(scene);
+        for (int i = 0; i < 3; ++i)
+            rig.frame();
+        EXPECT_EQ(rig.rt.findWithTag("gpmusic"), survivor) << scene;
+        EXPECT_EQ(source.clip.path, clip) << scene;
+        EXPECT_TRUE(source.isPlaying()) << scene;
     }
 }
 
