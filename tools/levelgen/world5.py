@@ -16,6 +16,12 @@ SKINS = "terrain/world5.skins.json"
 BACKDROP = "prefabs/backdrop_world5.prefab.json"
 MUSIC = "sounds/world5_music"
 EMBER, OBSIDIAN = 0, 1
+# Frames each level's timeline waits before it starts rolling. Physics steps every 0.02 s and frames are
+# 1/60 s, so a scene loaded on a frame that is not a multiple of 6 steps at other moments than it does
+# from a fresh start, and a tight timeline drifts off. Each level here completes on a frame that brings
+# the next one in on such a multiple (completion + 121 frames), so the world plays through in one run
+# exactly as each level plays alone.
+START_WAIT = {}
 SUNK = 0.15  # tilted pads sit this far into the ground, so that the ball rolls onto them instead of into their side
 SKY = [0.24, 0.12, 0.26, 1]  # the dusk behind the volcanoes, where the backdrop does not reach
 
@@ -27,7 +33,9 @@ class Course:
         self.v = Level(scene, levelnumber, comment, xmax=length, ymax=ymax, skin=EMBER, collection=SKINS,
                        backdrop=BACKDROP, music=MUSIC)
         self.v.objects[0]["components"].append({"type": "Camera", "backgroundColor": SKY})
-        self.route = [R]
+        # The start waits a few frames so that the level finishes on a frame that keeps the next level's
+        # physics steps in step with a fresh start (see START_WAIT).
+        self.route = [W(START_WAIT.get(scene, 0)), R]
         self.y = 0
         self.v.startwall(0)
         self.x = 0
