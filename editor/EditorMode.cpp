@@ -336,7 +336,7 @@ void EditorMode::tracePath() {
         pathInput_.reset();
         stopPlay();
         ballAtStop_.reset();
-        status_ = "replay path: " + std::to_string(solverPath_.size()) + " points";
+        note("path", std::to_string(solverPath_.size()) + " points");
         return;
     }
     const glm::vec2 p = ball->transform().position2D();

@@ -130,6 +130,27 @@ TEST(EditorRun, PlayAndReturnLeaveTheSceneAsItWasBeforePlay) {
     }
 }
 
+TEST(EditorRun, TheReplaysPathIsTracedThroughTheLevelAndTheEditorComesBack) {
+    Application app(CommandLine::parse({"--edit", "ilevel1", "--headless"}));
+    app.start();
+    Runtime& rt = app.runtime();
+    auto& editor = *rt.system<EditorMode>();
+    auto& input = *rt.service<InputSystem>();
+    runFrames(app, 2);
+    const auto before = snapshot(rt);
+    input.setControl("<Keyboard>/f6", 1.0f);
+    runFrames(app, 1);
+    input.setControl("<Keyboard>/f6", 0.0f);
+    EXPECT_EQ(editor.mode(), EditorMode::Mode::Play);
+    runFrames(app, 700); // the shipped replay finishes the level in about ten seconds
+    ASSERT_EQ(editor.mode(), EditorMode::Mode::Edit);
+    const auto& path = editor.solverPath();
+    ASSERT_GT(path.size(), 50u);
+    EXPECT_NEAR(path.front().x, 0.0f, 0.5f);
+    EXPECT_GT(path.back().x, 80.0f) << "the path runs to the finish";
+    EXPECT_EQ(snapshot(rt), before);
+}
+
 TEST(EditorShot, ALevelWithItsTerrainSelected) {
     const fs::path dir = outDir("shot");
     const fs::path png = dir / "ilevel1_terrain.png";
@@ -159,6 +180,33 @@ TEST(EditorShot, ALevelWithItsTerrainSelected) {
     // The tools panel at the top left: ImGui's dark window.
     const auto dark = [](const std::uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 70; };
     EXPECT_GT(share(20, 40, 300, 90, dark), 0.5) << "the editor's panel";
+}
+
+TEST(EditorShot, AnOverviewShowsTriggerZonesPathsAndDeathZones) {
+    // Zoomed out a little and panned to the first ferry of level 10.
+    const fs::path dir = outDir("overview");
+    const fs::path png = dir / "ilevel10_overview.png";
+    const std::string cmd = "\"" + std::string(TW_TUMBLEWICK_EXE) + "\" --edit ilevel10 --edit-save \"" +
+                            (dir / "unused.json").string() + "\" --input \"" + TW_EDITOR_FIXTURES +
+                            "/overview.input.json\" --screenshot \"" + png.string() +
+                            "\" --at-frame 10 > \"" + (dir / "out.txt").string() + "\" 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << dir / "out.txt";
+    const Image img = TextureLibrary::loadImage(png.string());
+    ASSERT_EQ(img.width, 1280);
+    auto share = [&](int x0, int y0, int x1, int y1, auto test) {
+        int hits = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                hits += test(img.pixel(x, y));
+        return static_cast<double>(hits) / all;
+    };
+    // The pit's death zone: red laid over the sky.
+    const auto deathRed = [](const std::uint8_t* p) { return p[0] > p[1] + 8 && p[2] > p[1] && p[2] < 215; };
+    EXPECT_GT(share(720, 645, 900, 672, deathRed), 0.6) << "the death zone under the pit";
+    // The ferry's start zone and its path: yellow outlines.
+    const auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 140; };
+    EXPECT_GT(share(725, 300, 775, 420, yellow), 0.01) << "the zone that starts the ferry";
+    EXPECT_GT(share(800, 420, 1150, 430, yellow), 0.05) << "the ferry's path over the pit";
 }
 
 } // namespace
