@@ -49,8 +49,9 @@ after(async () => {
 });
 
 // Opens the game with the given address parameters and collects the console's trace lines.
+// Each run has a browser context (storage) of its own unless it is given one to share.
 async function play(query, { context, width = 1280, height = 720, touch = false, until = "ended" } = {}) {
-  const page = await (context || browser).newPage();
+  const page = await (context || await browser.createBrowserContext()).newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
   const trace = [];
   const other = [];
@@ -98,7 +99,8 @@ const scenes = (trace) => trace.filter((e) => e.ev === "scene_load").map((e) => 
 // decoded by the page itself.
 async function share(page, name, pick) {
   const file = path.join(out, name);
-  const data = await page.screenshot({ path: file, encoding: "base64" });
+  const data = await page.screenshot({ encoding: "base64" });
+  writeFileSync(file, Buffer.from(data, "base64"));
   return page.evaluate(async (png, source) => {
     const img = new Image();
     img.src = `data:image/png;base64,${png}`;
