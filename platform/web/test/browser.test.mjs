@@ -49,9 +49,11 @@ after(async () => {
 });
 
 // Opens the game with the given address parameters and collects the console's trace lines.
-// Each run has a browser context (storage) of its own unless it is given one to share.
-async function play(query, { context, width = 1280, height = 720, touch = false, until = "ended" } = {}) {
+// Each run has a browser context (storage) of its own unless it is given one to share; `before`
+// runs in the page ahead of its scripts.
+async function play(query, { context, width = 1280, height = 720, touch = false, until = "ended", before } = {}) {
   const page = await (context || await browser.createBrowserContext()).newPage();
+  if (before) await page.evaluateOnNewDocument(before);
   await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
   const trace = [];
   const other = [];
@@ -195,4 +197,29 @@ test("touching the on-screen right pad rolls the ball to the right", async () =>
   const end = poses().at(-1);
   assert.ok(end.x > start.x + 1, `the ball rolled right: from ${start.x} to ${end.x}`);
   await page.close();
+});
+
+test("without WebGL 2 a page says what is missing; without storage the game plays and says so once", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(`${origin}/index.html?no-sw&frames=5`, { waitUntil: "load" });
+  const missing = await page.$eval("#missing", (e) => (e.hidden ? "" : e.textContent));
+  assert.match(missing, /WebGL 2/);
+  assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game is not loaded");
+  await context.close();
+
+  const { page: kept, other } = await play("set-save=webcheck=1&frames=30", {
+    before: () => Object.defineProperty(window, "indexedDB", { value: undefined }),
+  });
+  const notice = await kept.$eval("#notice", (e) => e.textContent);
+  assert.match(notice, /cannot keep your progress/);
+  assert.equal(other.filter((l) => typeof l === "string" && l.includes("cannot keep your progress")).length, 1);
+  assert.equal(await kept.evaluate(() => window.Module.twSaves), undefined, "nothing was stored");
+  await kept.close();
 });
