@@ -51,10 +51,10 @@ after(async () => {
 // Opens the game with the given address parameters and collects the console's trace lines.
 // Each run has a browser context (storage) of its own unless it is given one to share; `before`
 // runs in the page ahead of its scripts.
-async function play(query, { context, width = 1280, height = 720, touch = false, until = "ended", before } = {}) {
+async function play(query, { context, width = 1280, height = 720, scale = 1, touch = false, until = "ended", before } = {}) {
   const page = await (context || await browser.createBrowserContext()).newPage();
   if (before) await page.evaluateOnNewDocument(before);
-  await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
   const trace = [];
   const other = [];
   page.on("console", (msg) => {
@@ -181,16 +181,17 @@ test("a saved key is still there after a reload", async () => {
   await context.close();
 });
 
-test("touching the on-screen right pad rolls the ball to the right", async () => {
-  const { page, trace } = await play("scene=ilevel1&watch=p", { touch: true, until: "started" });
+test("on a phone the canvas fills the screen at its pixel ratio, and touching the right pad rolls the ball right", async () => {
+  const { page, trace } = await play("scene=ilevel1&watch=p", { touch: true, width: 960, height: 540, scale: 2, until: "started" });
+  const canvas = await page.$eval("#canvas", (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
+  assert.deepEqual(canvas, [1920, 1080, 960, 540]);
   const poses = () => trace.filter((e) => e.ev === "pose" && e.tag === "p");
-  await page.waitForFunction(() => true);
   await new Promise((r) => setTimeout(r, 1500)); // the ball settles
   const start = poses().at(-1);
   assert.ok(start, "the ball's poses are traced");
   // The right pad sits beside the left one at the bottom-left corner of the screen.
   const client = await page.target().createCDPSession();
-  const point = { x: 1280 * 0.17, y: 720 * 0.86 };
+  const point = { x: 960 * 0.17, y: 540 * 0.86 };
   await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
   await new Promise((r) => setTimeout(r, 2000));
   await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
