@@ -168,16 +168,24 @@ test("screenshots of the menu and of a level mid-run show the game's colours", a
   await level.page.close();
 });
 
-test("a saved key is still there after a reload", async () => {
+test("a key saved before a reload is still there after it", async () => {
+  // Level 1 played to its finish saves "level1" = 1, which the menu keeps.
   const context = await browser.createBrowserContext();
-  const first = await play("set-save=webcheck=42&frames=2", { context });
-  await first.page.waitForFunction("(window.Module.twSaves || 0) > 0", { timeout: 20000 });
-  await first.page.close();
-  const again = await play("print-save&frames=2", { context });
-  const saved = again.other.find((l) => typeof l === "object" && "webcheck" in l);
-  assert.ok(saved, `the saved keys after the reload: ${JSON.stringify(again.other)}`);
-  assert.equal(saved.webcheck, 42);
-  await again.page.close();
+  const { page } = await play("scene=ilevel1&input=replays/ilevel1.input.json&frames=620&draw-every=10", { ...small, context });
+  await page.waitForFunction("(window.Module.twSaves || 0) > 0 && !window.twSaving", { timeout: 20000 });
+  // The page loaded again (its memory gone), now only to print what the store holds.
+  const saved = new Promise((resolve) => {
+    page.on("console", (msg) => {
+      try {
+        const v = JSON.parse(msg.text());
+        if (v && typeof v === "object" && !v.ev) resolve(v);
+      } catch { /* not the saved keys */ }
+    });
+  });
+  await page.goto(`${origin}/index.html?no-sw&print-save&frames=2`, { waitUntil: "load" });
+  await page.waitForFunction("window.twEnded !== undefined || window.twFailed !== undefined", { timeout: 60000 });
+  const keys = await saved;
+  assert.equal(keys.level1, 1, `the saved keys after the reload: ${JSON.stringify(keys)}`);
   await context.close();
 });
 
@@ -215,7 +223,7 @@ test("without WebGL 2 a page says what is missing; without storage the game play
   assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game is not loaded");
   await context.close();
 
-  const { page: kept, other } = await play("set-save=webcheck=1&frames=30", {
+  const { page: kept, other } = await play("scene=ilevel1&frames=30", {
     before: () => Object.defineProperty(window, "indexedDB", { value: undefined }),
   });
   const notice = await kept.$eval("#notice", (e) => e.textContent);
