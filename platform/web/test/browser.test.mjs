@@ -232,3 +232,27 @@ test("without WebGL 2 a page says what is missing; without storage the game play
   assert.equal(await kept.evaluate(() => window.Module.twSaves), undefined, "nothing was stored");
   await kept.close();
 });
+
+test("the page is installable and, once visited, plays offline", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`${origin}/index.html?frames=5`, { waitUntil: "load" });
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return (await fetch(link.href)).json();
+  });
+  assert.equal(manifest.display, "fullscreen");
+  assert.equal(manifest.orientation, "landscape");
+  assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ["192x192", "512x512"]);
+  // The service worker has cached the game once it is active.
+  await page.waitForFunction(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    return reg.active && (await caches.keys()).length > 0;
+  }, { timeout: 60000 });
+  await page.setOfflineMode(true);
+  await page.goto(`${origin}/index.html?frames=20`, { waitUntil: "load" });
+  await page.waitForFunction("window.twEnded !== undefined || window.twFailed !== undefined", { timeout: 60000 });
+  assert.equal(await page.evaluate(() => window.twFailed), undefined);
+  assert.equal(await page.evaluate(() => window.twEnded), 20);
+  await context.close();
+});
