@@ -3,9 +3,9 @@ their timelines.
 
 The third world is the frozen heights: snow over frozen earth, with blocks of clear ice. Its own
 combination is the ferry ridden past patrolling cubes: first over a trench whose floor the cubes
-patrol (a fall costs a heart, not an attempt), then over pits with guarded islands below, then with a
-guarded landing to jump clear of from the moving deck, and last in chains. The levels grow from about
-40 s to about 80 s for a good player.
+patrol (a fall costs a heart, not an attempt), then over pits with guarded islands below and a
+guarded landing to jump clear of from the moving deck, then in chains. The levels grow from about
+45 s to about 90 s for a good player, and their timelines grow less forgiving.
 
 Each level is laid out left to right by a `Run`, which keeps the ground under construction and the
 route that crosses it; make.py writes the scene files.
@@ -159,16 +159,6 @@ class Run:
             self.v.slider(c, c - half, c + half, y=y)
         return self
 
-    def pen(self, at, stomps, frames, w=2.6, d=2.5):
-        """A pen `at` into the stretch holding a colour cube of `stomps`: drop in, bounce on it for
-        `frames`, jump out."""
-        x = self.seg + at
-        i = self.top.index((self.x, self.y))
-        self.top[i:i] = [(x, self.y), (x, self.y - d), (x + w, self.y - d), (x + w, self.y)]
-        self.v.cube(x + w / 2, x + 0.6, x + w - 0.6, stomps, y=self.y - d)
-        self.route += [X(x + 0.2), L, ("until", "vx<", 0.1), S, W(frames), R, J()]
-        return self
-
     def cube(self, at, stomps, half=4, jump_before=3.5):
         c = self.seg + at
         self.v.cube(c, c - half, c + half, stomps, y=self.y)
@@ -280,7 +270,7 @@ def trench_ferries():
     r.flat(24).checkpoint(2, 8)
     r.pit(7, "on to the last trench")
     r.flat(18).stars(4, 12, 3)
-    r.trench_ferry(26, [6, 13, 20], speed=4)
+    r.trench_ferry(26, [6, 13, 20], speed=3.5)
     r.flat(20)
     v.bigstar(r.x - 8, r.y + 4.4)
     r.pit(6, "the last trench's ground")
@@ -291,8 +281,8 @@ def trench_ferries():
 
 
 def icy_pads():
-    v = level("clevel22", "level22",
-              "Level 22: launch pads on the ice. A pad straight up through a column of stars, a tilted pad up "
+    v = level("clevel23", "level23",
+              "Level 23: launch pads on the ice. A pad straight up through a column of stars, a tilted pad up "
               "an ice cliff, a steep one across a wide pit, a shaft whose pad throws harder at each bounce, "
               "pads on an island in a great pit, a second cliff and a deeper shaft; pits and a cube between them.", xmax=720, ymax=28)
     r = Run(v)
@@ -370,7 +360,17 @@ def icy_pads():
     v.pit(x0, x0 + 9, y=r.y - 8)
     v.arc(x0 + 1, x0 + 8, r.y + 3, 3, 4)
     r.open(x0 + 9, r.y, "the far side of the high pit")
-    r.flat(20).slope(30, -12).flat(24).stars(8, 16, 3)
+    r.flat(20).slope(30, -12).flat(30).stars(8, 16, 3)
+    r.pit(6, "the run to the last cliff")
+    r.flat(30)
+    v.pad(r.x - 5, r.y, 4800, rotation=-20)
+    r.close()
+    v.skin = look.ICE
+    v.ground("the foot of the last ice cliff", [(r.x - 8, r.y), (r.x, r.y)])
+    v.skin = look.FROST
+    r.open(r.x, r.y + 6, "the top of the last ice cliff", skin=look.ICE)
+    r.flat(30).stars(6, 16, 3)
+    r.slope(20, -6).flat(20)
     r.pit(6, "the last stretch")
     r.flat(22)
     return r.finish()
@@ -396,7 +396,7 @@ def guarded_islands():
     r.up(1.5, 26)
     r.pit(6, "the ice shelf before the third ferry", skin=look.ICE)
     r.flat(16).checkpoint(2, 6)
-    r.pit_ferry(34, islands=[(5, 5), (15, 5), (25, 5)], speed=4, comment="the third ferry's far side")
+    r.pit_ferry(34, islands=[(5, 5), (15, 5), (25, 5)], speed=4.5, comment="the third ferry's far side")
     r.flat(20).stars(6, 14, 3)
     r.pit(6, "to the last ferry")
     r.flat(16)
@@ -404,7 +404,7 @@ def guarded_islands():
                 jump_off=24.5)
     r.flat(30).stars(10, 20, 3)
     r.pit(6, "the last stretch")
-    r.flat(20)
+    r.flat(34).slider(16, 3.5)
     return r.finish()
 
 
@@ -441,8 +441,8 @@ def ice_cubes():
 
 
 def frost_switches():
-    v = level("clevel20", "level20",
-              "Level 20: switches in the frost. A plate to wait on while its door rises, a pad up to a ledge "
+    v = level("clevel21", "level21",
+              "Level 21: switches in the frost. A plate to wait on while its door rises, a pad up to a ledge "
               "whose switch opens the gate below, a trench ferry, a second pad and switch, and two plates in a "
               "row with a sliding cube between them.", xmax=520, ymax=22)
     r = Run(v)
@@ -466,14 +466,16 @@ def frost_switches():
     r.trench_ferry(26, [6, 13, 20], speed=3.5)
     r.flat(40).switch_ledge(6, 28)
     r.flat(30).plate(14, frames=60)
+    r.pit(6, "an ice shelf", skin=look.ICE)
+    r.flat(40).stars(10, 20, 3)
     r.pit(6, "the last stretch")
-    r.flat(20)
+    r.flat(40)
     return r.finish()
 
 
 def ferry_chain():
-    v = level("clevel21", "level21",
-              "Level 21: the ferry chain. A trench ferry over three cubes, then ferries in a row over a great "
+    v = level("clevel20", "level20",
+              "Level 20: the ferry chain. A trench ferry over three cubes, then ferries in a row over a great "
               "pit with guarded islands below, an island between them to cross on foot, a ferry whose landing "
               "a cube guards, and a quick ferry over four guarded islands.", xmax=520)
     r = Run(v)
@@ -504,8 +506,8 @@ def ferry_chain():
 
 
 def gauntlet():
-    v = level("clevel23", "level23",
-              "Level 23: the frozen gauntlet. Everything of the first half of the world in one long run: gaps "
+    v = level("clevel22", "level22",
+              "Level 22: the frozen gauntlet. Everything of the first half of the world in one long run: gaps "
               "and a guarded island, a trench ferry, a pad up to a switch, colour cubes, ferries over guarded islands "
               "with a guarded landing, a plate to wait on, a tilted pad up an ice cliff, a quick ferry and a last "
               "guarded landing.",
@@ -541,10 +543,9 @@ def gauntlet():
     r.pit_ferry(36, islands=[(6, 5), (16, 5), (26, 5)], speed=4.5, comment="beyond the last ferry")
     r.flat(30).plate(14, frames=60)
     r.flat(30).slider(15, 3.5)
-    r.pit(6, "the last trench's ground")
+    r.pit(6, "the last switch's ground")
+    r.flat(40).switch_ledge(6, 28)
     r.flat(16)
-    r.trench_ferry(26, [6, 13, 20], speed=4)
-    r.flat(20)
     r.pit(6, "the shelf of the last ferry", skin=look.ICE)
     r.flat(14)
     r.pit_ferry(26, islands=[(10, 6)], speed=4.5, comment="the last guarded landing", landing_cube=(2.5, 1.5),
@@ -555,4 +556,4 @@ def gauntlet():
     return r.finish()
 
 
-LEVELS = [ice_cubes, frost_run, trench_ferries, guarded_islands, frost_switches, ferry_chain, icy_pads, gauntlet]
+LEVELS = [ice_cubes, frost_run, trench_ferries, guarded_islands, ferry_chain, frost_switches, gauntlet, icy_pads]
