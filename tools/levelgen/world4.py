@@ -17,11 +17,11 @@ LOOK = dict(collection="terrain/world4.skins.json", backdrop="prefabs/backdrop_w
 
 
 def guarded_islands():
-    v = Level("hlevel31", "level31",
-              "Level 31: guarded islands. Sliders and rollers patrol the islands between the pits: first "
+    v = Level("hlevel33", "level33",
+              "Level 33: guarded islands. Sliders and rollers patrol the islands between the pits: first "
               "one slider on open ground, then islands that shrink from sixteen units to eight, each with its "
-              "guard to jump or to stomp on landing, rollers on the islands after the first checkpoint, and "
-              "a last island held by two sliders.", xmax=515, **LOOK)
+              "guard to jump or to stomp on landing, rollers on the islands after the first checkpoint, "
+              "a last island held by two sliders, and a chain of bare islands to hop one after the other.", xmax=515, **LOOK)
     v.startwall(44)
     v.stars(5, 11, 0.9, 3)
     v.slider(28, 24, 32)
@@ -92,8 +92,8 @@ def guarded_islands():
 
 
 def pad_chains():
-    v = Level("hlevel32", "level32",
-              "Level 32: pad chains. A straight pad and a tilted one on safe ground to learn the throw, then "
+    v = Level("hlevel31", "level31",
+              "Level 31: pad chains. A straight pad and a tilted one on safe ground to learn the throw, then "
               "pads that throw the ball over wide pits onto islands that hold the next pad, a shaft whose pad "
               "throws higher at every bounce, a throw down from the high ground, and islands of eight units "
               "where the ball has two rolls to reach the next pad.", xmax=500, ymax=26, **LOOK)
@@ -145,8 +145,8 @@ def pad_chains():
 
 
 def ferry_chains():
-    v = Level("hlevel33", "level33",
-              "Level 33: ferry chains. A ferry and a lift on their own to start, then ferries that hand the "
+    v = Level("hlevel34", "level34",
+              "Level 34: ferry chains. A ferry and a lift on their own to start, then ferries that hand the "
               "ball to the next one in mid-air with no island between, a looping platform, a lift to a "
               "high ferry, and a last ferry whose landing a slider guards.", xmax=470, ymax=24, **LOOK)
     v.startwall(24)
@@ -201,8 +201,8 @@ def racedoor(v, x, y, dx, dy=0, rise=3, step=0.06):
 
 
 def door_races():
-    v = Level("hlevel34", "level34",
-              "Level 34: door races. Every door here is held by a plate behind the ball: a crate holds the "
+    v = Level("hlevel32", "level32",
+              "Level 32: door races. Every door here is held by a plate behind the ball: a crate holds the "
               "first for good, then the ball waits on plates whose doors stand farther away and close as "
               "soon as it rolls off, across a pit, past a slider, and a switch on a pad's ledge opens the "
               "last gate.", xmax=330, ymax=22, **LOOK)
@@ -315,4 +315,4 @@ def last_run():
     return v, route
 
 
-LEVELS = [guarded_islands, pad_chains, ferry_chains, door_races, last_run]
+LEVELS = [pad_chains, door_races, guarded_islands, ferry_chains, last_run]

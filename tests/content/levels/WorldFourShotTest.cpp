@@ -76,8 +76,8 @@ TEST_P(WorldFourShot, MidLevelShowsTheBallOnAmberAndSlateUnderTheDusk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldFourShot,
-                         ::testing::Values(Shot{"hlevel31", 640}, Shot{"hlevel32", 820},
-                                           Shot{"hlevel33", 1000}, Shot{"hlevel34", 900},
+                         ::testing::Values(Shot{"hlevel31", 820}, Shot{"hlevel32", 900},
+                                           Shot{"hlevel33", 640}, Shot{"hlevel34", 1000},
                                            Shot{"hlevel35", 1300}),
                          [](const auto& test) { return std::string(test.param.scene); });
 
