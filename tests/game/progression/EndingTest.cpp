@@ -180,13 +180,13 @@ TEST_F(EndingFixture, ALevelOfThePagePlaysTheSurvivingMusicAndSilencesTheMenus) 
     rt.runFrame(kFrame);
     ASSERT_EQ(dodestroyonload::current(rt), &survivor);
     survivor.setActive(false); // as the menu leaves it
+    EXPECT_FALSE(ComponentRegistry::call(later, "level36")) << "there is no level 36";
     ASSERT_TRUE(ComponentRegistry::call(later, "level33"));
     EXPECT_TRUE(survivor.activeSelf());
     EXPECT_FALSE(menumusic.activeSelf());
     EXPECT_EQ(interstitials(), 1);
     rt.runFrame(kFrame);
     EXPECT_EQ(rt.scene().name(), "hlevel33");
-    EXPECT_FALSE(ComponentRegistry::call(later, "level36")) << "there is no level 36";
 }
 
 } // namespace
