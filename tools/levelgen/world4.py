@@ -95,8 +95,8 @@ def pad_chains():
     v = Level("hlevel31", "level31",
               "Level 31: pad chains. A straight pad and a tilted one on safe ground to learn the throw, then "
               "pads that throw the ball over wide pits onto islands that hold the next pad, a shaft whose pad "
-              "throws higher at every bounce, a throw down from the high ground, and islands of eight units "
-              "where the ball has two rolls to reach the next pad.", xmax=500, ymax=26, **LOOK)
+              "throws higher at every bounce, a throw down from the high ground, islands where the ball has only a few rolls to reach "
+              "the next pad, and a second shaft with its throw down.", xmax=560, ymax=26, **LOOK)
     v.startwall(93)
     v.stars(5, 11, 0.9, 3)
     v.pad(25, 0, 3200)
@@ -137,9 +137,18 @@ def pad_chains():
     v.pad(428.5, 0, 4900, rotation=-40)
     v.pit(431, 443)
     v.bigstar(437, 9)
-    v.endwall(443)
-    v.finish(457)
-    route = [R, X(199.5), S, ("until", "y>", 7.2), R, X(458)]
+    v.ground("the run to the second shaft", [(443, 0), (475, 0)])
+    v.stars(450, 460, 0.9, 4)
+    v.ground("the floor of the second shaft", [(475, -6), (476.8, -6)], bottom=-12)
+    v.pad(475.9, -6, 4600, inc=900)
+    v.ground("the second shaft's wall and the high ground", [(476.8, 6), (518, 6)], bottom=-12)
+    v.star(476, 8)
+    v.pad(515, 6, 4900, rotation=-40)
+    v.pit(518, 535)
+    v.arc(520, 533, 9, 2, 4)
+    v.endwall(535)
+    v.finish(549)
+    route = [R, X(199.5), S, ("until", "y>", 7.2), R, X(474.5), S, ("until", "y>", 7.2), R, X(550)]
     return v, route
 
 
