@@ -21,7 +21,7 @@ def guarded_islands():
               "Level 33: guarded islands. Sliders and rollers patrol the islands between the pits: first "
               "one slider on open ground, then islands that shrink from sixteen units to eight, each with its "
               "guard to jump or to stomp on landing, rollers on the islands after the first checkpoint, "
-              "a last island held by two sliders, and a chain of bare islands to hop one after the other.", xmax=515, **LOOK)
+              "a last island held by two sliders, and a chain of bare islands to hop one after the other.", xmax=535, **LOOK)
     v.startwall(44)
     v.stars(5, 11, 0.9, 3)
     v.slider(28, 24, 32)
@@ -74,17 +74,18 @@ def guarded_islands():
     v.pit(383, 388)
     v.ground("the chain's third island", [(388, 0), (396, 0)], bottom=-8)
     v.pit(396, 401)
-    v.ground("the long run to the finish, a slider in the way", [(401, 0), (485, 0)], bottom=-8)
+    v.ground("the long run to the finish, a slider in the way", [(401, 0), (505, 0)], bottom=-8)
     v.slider(420, 416, 424)
     v.arc(412, 428, 1, 3, 4)
     v.slider(460, 456, 464)
     v.stars(470, 478, 0.9, 3)
-    v.pit(485, 491)
-    v.endwall(491)
-    v.finish(505)
+    v.slider(490, 487, 493)
+    v.pit(505, 511)
+    v.endwall(511)
+    v.finish(525)
     route = [R, X(20), J(), X(42.6), J(), X(64.4), J(), X(78), J(), X(90.5), J(), X(121), J(),
              X(148.4), J(), X(160), J(), X(178), J(), X(248.4), J(), X(282.4), J(), X(314.4), J(),
-             X(350.4), J(), X(363), J(), X(376), J(), X(389), J(), X(412), J(), X(452), J(), X(483.4), J(), X(506)]
+             X(350.4), J(), X(363), J(), X(376), J(), X(389), J(), X(412), J(), X(452), J(), X(482), J(), X(503.4), J(), X(526)]
     return v, route
 
 
