@@ -17,8 +17,8 @@ LOOK = dict(collection="terrain/world4.skins.json", backdrop="prefabs/backdrop_w
 
 
 def guarded_islands():
-    v = Level("hlevel33", "level33",
-              "Level 33: guarded islands. Sliders and rollers patrol the islands between the pits: first "
+    v = Level("hlevel32", "level32",
+              "Level 32: guarded islands. Sliders and rollers patrol the islands between the pits: first "
               "one slider on open ground, then islands that shrink from sixteen units to eight, each with its "
               "guard to jump or to stomp on landing, rollers on the islands after the first checkpoint, "
               "a last island held by two sliders, and a chain of bare islands to hop one after the other.", xmax=535, **LOOK)
@@ -74,18 +74,18 @@ def guarded_islands():
     v.pit(383, 388)
     v.ground("the chain's third island", [(388, 0), (396, 0)], bottom=-8)
     v.pit(396, 401)
-    v.ground("the long run to the finish, a slider in the way", [(401, 0), (505, 0)], bottom=-8)
+    v.ground("the long run to the finish, a slider in the way", [(401, 0), (485, 0)], bottom=-8)
     v.slider(420, 416, 424)
     v.arc(412, 428, 1, 3, 4)
     v.slider(460, 456, 464)
     v.stars(470, 478, 0.9, 3)
-    v.slider(490, 487, 493)
-    v.pit(505, 511)
-    v.endwall(511)
-    v.finish(525)
+    v.pit(485, 491)
+    v.ground("the last stretch, a long roll out to the finish, and the wall behind it",
+             [(491, 0), (526, 0), (526, 9), (530, 9)])
+    v.finish(520)
     route = [R, X(20), J(), X(42.6), J(), X(64.4), J(), X(78), J(), X(90.5), J(), X(121), J(),
              X(148.4), J(), X(160), J(), X(178), J(), X(248.4), J(), X(282.4), J(), X(314.4), J(),
-             X(350.4), J(), X(363), J(), X(376), J(), X(389), J(), X(412), J(), X(452), J(), X(482), J(), X(503.4), J(), X(526)]
+             X(350.4), J(), X(363), J(), X(376), J(), X(389), J(), X(412), J(), X(452), J(), X(483.4), J(), X(521)]
     return v, route
 
 
@@ -211,8 +211,8 @@ def racedoor(v, x, y, dx, dy=0, rise=3, step=0.06):
 
 
 def door_races():
-    v = Level("hlevel32", "level32",
-              "Level 32: door races. Every door here is held by a plate behind the ball: a crate holds the "
+    v = Level("hlevel33", "level33",
+              "Level 33: door races. Every door here is held by a plate behind the ball: a crate holds the "
               "first for good, then the ball waits on plates whose doors stand farther away and close as "
               "soon as it rolls off, across a pit, past a slider, and a switch on a pad's ledge opens the "
               "last gate.", xmax=330, ymax=22, **LOOK)
@@ -325,4 +325,4 @@ def last_run():
     return v, route
 
 
-LEVELS = [pad_chains, door_races, guarded_islands, ferry_chains, last_run]
+LEVELS = [pad_chains, guarded_islands, door_races, ferry_chains, last_run]

@@ -62,7 +62,7 @@ bool inSceneList(const std::string& scene) {
 
 // Frames from a level's start to just after the next scene has started: its timeline's completion,
 // the 2 s fade and a few frames of the next scene.
-constexpr int kFrames[] = {4088, 2989, 2932, 4918, 3368};
+constexpr int kFrames[] = {4088, 2895, 2989, 4918, 3368};
 
 TEST(WorldFourRun, FromLevel30ThroughLevels31To35ToTheWorldEndAndOn) {
     Scratch s;
