@@ -91,7 +91,7 @@ TEST_F(SolverRun, RefiningLeavesOutTheInputsTheRunDoesWithout) {
     EXPECT_EQ(text.find("leftArrow"), std::string::npos) << text;
     const long long after = finishOf(out);
     EXPECT_GE(after, 0);
-    EXPECT_LE(after, before + 12);
+    EXPECT_LE(after, before + 30);
 }
 
 TEST_F(SolverRun, FailuresEndWithExitTwoAndOneLineAndKeepTheOldReplay) {

@@ -355,11 +355,12 @@ SearchResult ForkSearch::run() {
     auto stateKey = [&](const Node& n) {
         const LevelProbe& p = n.probe;
         std::uint64_t h = 1469598103934665603ull;
-        h = mix(h, std::lround(p.x * 5));
-        h = mix(h, std::lround(p.y * 5));
-        h = mix(h, std::lround(p.vx * 2));
-        h = mix(h, std::lround(p.vy * 2));
-        h = mix(h, std::lround(p.spin / 90)); // degrees a second
+        const double g = options_.stateGrid;
+        h = mix(h, std::lround(p.x * 5 * g));
+        h = mix(h, std::lround(p.y * 5 * g));
+        h = mix(h, std::lround(p.vx * 2 * g));
+        h = mix(h, std::lround(p.vy * 2 * g));
+        h = mix(h, std::lround(p.spin * g / 90)); // degrees a second
         h = mix(h, p.checkpoint);
         h = mix(h, n.stage);
         h = mix(h, n.held);

@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "                        [--via X,Y[,R[,WAIT|open]]]... [--no-flag-stages] [--stage-bonus FRAMES] "
     "[--weight "
     "W]\n"
-    "                        [--straight-line] [--max-seconds S] [--steady FRAMES]\n"
+    "                        [--straight-line] [--max-seconds S] [--state-grid F] [--steady FRAMES]\n"
     "       tumblewick-solve SCENE --refine FILE [--out FILE] [--steady FRAMES] [--jobs N]\n"
     "       tumblewick-solve SCENE --tolerance FILE [--runs N] [--jitter FRAMES] [--seed N] [--content DIR]\n"
     "Finds an input timeline that completes the level SCENE, checks it by replaying it, and writes it in "
@@ -151,6 +151,8 @@ Options parse(int argc, char** argv) {
             o.search.stageBonus = real(a, value(), 0);
         else if (a == "--weight")
             o.search.weight = real(a, value(), 0);
+        else if (a == "--state-grid")
+            o.search.stateGrid = real(a, value(), 0.1);
         else if (a == "--straight-line")
             o.search.straightLine = true;
         else if (a == "--max-seconds")
@@ -240,10 +242,10 @@ int solve(const Options& o) {
     // A refined timeline keeps the stars it took; a solved one those asked for.
     const int required =
         o.refine ? r.starsTaken : (o.search.stars < 0 ? starsTotal : std::min(o.search.stars, starsTotal));
-    // Leaving inputs out or moving them may cost the run a fifth of a second at most.
+    // Leaving inputs out or moving them may cost the run half a second at most.
     tw::SteadyingOptions steadying{o.steady, o.search.jobs, r.completedFrame + 600, required,
                                    o.search.verbose};
-    steadying.latestFinish = r.completedFrame + 12;
+    steadying.latestFinish = r.completedFrame + 30;
     // Passes until nothing moves any more (an input moved can free another).
     int dropped = 0, moved = 0, plays = 0;
     tw::SteadyingResult steadied;
