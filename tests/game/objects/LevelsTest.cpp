@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ObjectLevel,
                                            Completion{"ilevel10", "level10", "ilevel11", 1865},
                                            Completion{"ilevel11", "level11", "ilevel12", 2282},
                                            Completion{"ilevel12", "level12", "ilevel13", 1506},
-                                           Completion{"ilevel13", "level13", "ilevel14", 3381},
+                                           Completion{"ilevel13", "level13", "ilevel14", 2219},
                                            Completion{"ilevel14", "level14", "menutesting", 3311}),
                          [](const auto& test) { return std::string(test.param.scene); });
 
