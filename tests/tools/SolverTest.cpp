@@ -63,6 +63,37 @@ TEST_F(SolverRun, FindsATimelineThatReplaysToTheFinish) {
     EXPECT_FALSE(run.died || run.pushed);
 }
 
+// A hand-made timeline with a jump and a tap of the left arrow that the run does without: both are left
+// out, and what is kept still replays to the finish, hardly later.
+TEST_F(SolverRun, RefiningLeavesOutTheInputsTheRunDoesWithout) {
+    const fs::path in = dir / "hand.input.json", out = dir / "refined.input.json";
+    std::ofstream(in) << R"({"events": [
+        {"frame": 0, "control": "<Keyboard>/rightArrow", "value": 1},
+        {"frame": 20, "control": "<Keyboard>/space", "value": 1}, {"frame": 26, "control": "<Keyboard>/space", "value": 0},
+        {"frame": 40, "control": "<Keyboard>/rightArrow", "value": 0}, {"frame": 40, "control": "<Keyboard>/leftArrow", "value": 1},
+        {"frame": 44, "control": "<Keyboard>/leftArrow", "value": 0}, {"frame": 44, "control": "<Keyboard>/rightArrow", "value": 1}]})";
+    auto finishOf = [&](const fs::path& timeline) {
+        tw::ReplayRun::Options o;
+        o.scene = "fixlevel";
+        o.input = timeline;
+        o.frames = 400;
+        o.contentDir = TW_FIXTURE_DIR;
+        const tw::ReplayRun run = tw::ReplayRun::play(o);
+        EXPECT_FALSE(run.died || run.pushed);
+        return run.frameOfKey("level1");
+    };
+    const long long before = finishOf(in);
+    ASSERT_GE(before, 0);
+    const Result r = solve("fixlevel --refine " + in.string() + " --out " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string text = read(out);
+    EXPECT_EQ(text.find("space"), std::string::npos) << text;
+    EXPECT_EQ(text.find("leftArrow"), std::string::npos) << text;
+    const long long after = finishOf(out);
+    EXPECT_GE(after, 0);
+    EXPECT_LE(after, before + 30);
+}
+
 TEST_F(SolverRun, FailuresEndWithExitTwoAndOneLineAndKeepTheOldReplay) {
     const fs::path out = dir / "kept.input.json";
     const std::string old = "{\"events\": []}\n";
@@ -77,7 +108,8 @@ TEST_F(SolverRun, FailuresEndWithExitTwoAndOneLineAndKeepTheOldReplay) {
           Case{"fixlevel --stars x", "--stars expects"}, Case{"fixlevel --via 3", "--via expects X,Y"},
           Case{"fixlevel --via 3,1,0", "the radius must be > 0"},
           Case{"fixlevel --via 3,1,1,later", "--via expects an integer"},
-          Case{"fixlevel --via 3,1,1,open", "no plate or switch within 1"}}) {
+          Case{"fixlevel --via 3,1,1,open", "no plate or switch within 1"},
+          Case{"fixlevel --refine /nonexistent.input.json", "nonexistent.input.json"}}) {
         SCOPED_TRACE(args);
         std::ofstream(out) << old;
         const Result r = solve(std::string(args) + " --out " + out.string());

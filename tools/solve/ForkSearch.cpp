@@ -355,10 +355,12 @@ SearchResult ForkSearch::run() {
     auto stateKey = [&](const Node& n) {
         const LevelProbe& p = n.probe;
         std::uint64_t h = 1469598103934665603ull;
-        h = mix(h, std::lround(p.x * 5));
-        h = mix(h, std::lround(p.y * 5));
-        h = mix(h, std::lround(p.vx * 2));
-        h = mix(h, std::lround(p.vy * 2));
+        const double g = options_.stateGrid;
+        h = mix(h, std::lround(p.x * 5 * g));
+        h = mix(h, std::lround(p.y * 5 * g));
+        h = mix(h, std::lround(p.vx * 2 * g));
+        h = mix(h, std::lround(p.vy * 2 * g));
+        h = mix(h, std::lround(p.spin * g / 90)); // degrees a second
         h = mix(h, p.checkpoint);
         h = mix(h, n.stage);
         h = mix(h, n.held);
@@ -459,7 +461,7 @@ SearchResult ForkSearch::run() {
     };
     auto sameState = [](const LevelProbe& a, const LevelProbe& b) {
         return a.frame == b.frame && a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy &&
-               a.starMask == b.starMask && a.checkpoint == b.checkpoint;
+               a.spin == b.spin && a.starMask == b.starMask && a.checkpoint == b.checkpoint;
     };
 
     // Sends queued commands with at most `jobs` of them playing at once; gathers their reports.

@@ -34,6 +34,7 @@ struct SearchOptions {
     std::vector<Waypoint> via; // designer waypoints, in order
     bool flagStages = true;    // the checkpoint flags are stages of their own
     double stageBonus = 240;   // frames a run is ahead for each stage it has reached
+    double stateGrid = 1;      // how finely runs are told apart: 1 merges within 0.2 units and 0.5 units/s
     bool straightLine = false; // the distance to go in a straight line, not along the level
 };
 

@@ -175,6 +175,7 @@ LevelProbe SolverGame::probe() const {
         const glm::vec2 v = body->velocity();
         p.vx = v.x;
         p.vy = v.y;
+        p.spin = body->angularVelocity();
     }
     const CatControl* script = refs_->ballScript.get();
     p.hurt = !refs_->ball || !script || script->movespeed1 == 0.0f || saveStore(rt).getInt("life1") < 3;

@@ -29,7 +29,8 @@ struct LevelProbe {
     static constexpr int kStarWords = 4; // up to 256 star pickups are told apart
     std::int32_t frame = 0;
     float x = 0, y = 0, vx = 0, vy = 0;
-    std::uint8_t hurt = 0;         // a push or a death has begun: the run is spoilt
+    float spin = 0;        // angular velocity: a rolling ball and a sliding one leave a pad differently
+    std::uint8_t hurt = 0; // a push or a death has begun: the run is spoilt
     std::uint8_t attemptsLost = 0; // a death has cost an attempt
     std::uint8_t doomed = 0;       // falling with no ground left to land on
     std::uint8_t completed = 0;    // the level key has been written as 1

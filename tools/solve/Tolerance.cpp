@@ -42,15 +42,20 @@ std::vector<KeyEvent> shifted(const std::vector<KeyEvent>& events, int jitter, s
 
 } // namespace
 
-ToleranceResult measureTolerance(SolverGame& game, const std::filesystem::path& file,
-                                 const ToleranceOptions& options) {
+std::vector<KeyEvent> loadTimeline(const std::filesystem::path& file) {
     const InputTimeline timeline = InputTimeline::load(file);
     std::vector<KeyEvent> events;
-    int last = 0;
-    for (const auto& c : timeline.controls()) {
+    for (const auto& c : timeline.controls())
         events.push_back({c.frame, keyOf(c.control), static_cast<std::uint8_t>(c.value.x > 0.5f)});
-        last = std::max(last, c.frame);
-    }
+    return events;
+}
+
+ToleranceResult measureTolerance(SolverGame& game, const std::filesystem::path& file,
+                                 const ToleranceOptions& options) {
+    const std::vector<KeyEvent> events = loadTimeline(file);
+    int last = 0;
+    for (const auto& e : events)
+        last = std::max(last, e.frame);
     const int frames = last + options.jitter + 300; // time to reach the finish after the last input
 
     std::mt19937 rng(options.seed);

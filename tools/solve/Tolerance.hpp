@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace tw {
 
 class SolverGame;
+struct KeyEvent;
 
 struct ToleranceOptions {
     int runs = 50;
@@ -25,4 +27,10 @@ struct ToleranceResult {
 ToleranceResult measureTolerance(SolverGame& game, const std::filesystem::path& timeline,
                                  const ToleranceOptions& options);
 
+} // namespace tw
+
+namespace tw {
+/// The held-input changes of a scripted-input file that the solver plays (arrows and jump); throws
+/// std::runtime_error naming what it cannot read.
+std::vector<KeyEvent> loadTimeline(const std::filesystem::path& file);
 } // namespace tw

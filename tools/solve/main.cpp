@@ -2,6 +2,7 @@
 #include "tools/levels/ReplayRun.hpp"
 #include "tools/solve/ForkSearch.hpp"
 #include "tools/solve/SolverGame.hpp"
+#include "tools/solve/Steadying.hpp"
 #include "tools/solve/Tolerance.hpp"
 
 #include "engine/input/InputTimeline.hpp"
@@ -9,7 +10,9 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +33,8 @@ constexpr const char* kUsage =
     "                        [--via X,Y[,R[,WAIT|open]]]... [--no-flag-stages] [--stage-bonus FRAMES] "
     "[--weight "
     "W]\n"
-    "                        [--straight-line] [--max-seconds S]\n"
+    "                        [--straight-line] [--max-seconds S] [--state-grid F] [--steady FRAMES]\n"
+    "       tumblewick-solve SCENE --refine FILE [--out FILE] [--steady FRAMES] [--jobs N]\n"
     "       tumblewick-solve SCENE --tolerance FILE [--runs N] [--jitter FRAMES] [--seed N] [--content DIR]\n"
     "Finds an input timeline that completes the level SCENE, checks it by replaying it, and writes it in "
     "the\n"
@@ -96,9 +100,10 @@ int coresGiven() {
 
 struct Options {
     std::string scene;
-    std::optional<fs::path> out, content, tolerance;
+    std::optional<fs::path> out, content, tolerance, refine;
     tw::SearchOptions search;
     int runs = 50, jitter = 2;
+    int steady = 6;
     unsigned seed = 1;
 };
 
@@ -146,10 +151,16 @@ Options parse(int argc, char** argv) {
             o.search.stageBonus = real(a, value(), 0);
         else if (a == "--weight")
             o.search.weight = real(a, value(), 0);
+        else if (a == "--state-grid")
+            o.search.stateGrid = real(a, value(), 0.1);
         else if (a == "--straight-line")
             o.search.straightLine = true;
         else if (a == "--max-seconds")
             o.search.maxFrames = static_cast<int>(real(a, value(), 1) * 60);
+        else if (a == "--refine")
+            o.refine = value();
+        else if (a == "--steady")
+            o.steady = static_cast<int>(number(a, value(), 0));
         else if (a == "--tolerance")
             o.tolerance = value();
         else if (a == "--runs")
@@ -187,6 +198,7 @@ void writeFile(const fs::path& file, const std::string& text) {
 }
 
 int solve(const Options& o) {
+    const auto started = std::chrono::steady_clock::now();
     tw::SolverGame game(o.scene, o.content);
     if (o.tolerance) {
         const tw::ToleranceResult t =
@@ -197,8 +209,24 @@ int solve(const Options& o) {
         return 0;
     }
 
-    tw::ForkSearch search(game, o.search);
-    const tw::SearchResult r = search.run();
+    tw::SearchResult r;
+    if (o.refine) {
+        // A timeline made elsewhere, to be thinned and steadied: it has to complete the level first.
+        r.events = tw::loadTimeline(*o.refine);
+        std::sort(r.events.begin(), r.events.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+        const tw::SteadyingResult as = tw::steadyTimeline(game, r.events, {0, 1, o.search.maxFrames, 0});
+        if (as.completedFrame < 0) {
+            std::cerr << "tumblewick-solve: " << o.scene << ": " << o.refine->string()
+                      << " does not complete the level without a push or a death; nothing written\n";
+            return 2;
+        }
+        r.solved = true;
+        r.completedFrame = as.completedFrame;
+        r.starsTaken = as.starsTaken;
+    } else {
+        tw::ForkSearch search(game, o.search);
+        r = search.run();
+    }
     const int starsTotal = static_cast<int>(game.stars().size());
     if (!r.solved) {
         std::cerr << "tumblewick-solve: " << o.scene << " not solved within " << o.search.budgetSeconds
@@ -208,8 +236,36 @@ int solve(const Options& o) {
         return 2;
     }
 
+    // The inputs the run does without left out, and each other input moved to the middle of the frames
+    // at which it still works.
+    std::vector<tw::KeyEvent> events = r.events;
+    // A refined timeline keeps the stars it took; a solved one those asked for.
+    const int required =
+        o.refine ? r.starsTaken : (o.search.stars < 0 ? starsTotal : std::min(o.search.stars, starsTotal));
+    // Leaving inputs out or moving them may cost the run half a second at most.
+    tw::SteadyingOptions steadying{o.steady, o.search.jobs, r.completedFrame + 600, required,
+                                   o.search.verbose};
+    steadying.latestFinish = r.completedFrame + 30;
+    // Passes until nothing moves any more (an input moved can free another).
+    int dropped = 0, moved = 0, plays = 0;
+    tw::SteadyingResult steadied;
+    for (int pass = 0; pass < (o.steady > 0 ? 4 : 1); ++pass) {
+        const int left = o.steady > 0 ? tw::simplifyTimeline(game, events, steadying) : 0;
+        steadied = tw::steadyTimeline(game, events, steadying);
+        dropped += left;
+        moved += steadied.moved;
+        plays += steadied.tried;
+        if (left == 0 && steadied.moved == 0) break;
+    }
+    if (steadied.completedFrame < 0) {
+        std::cerr << "tumblewick-solve: " << o.scene
+                  << ": the timeline found does not play to the finish; nothing "
+                  << "written\n";
+        return 2;
+    }
+
     tw::InputTimeline timeline;
-    for (const tw::KeyEvent& e : r.events)
+    for (const tw::KeyEvent& e : events)
         timeline.addControl(e.frame, tw::KeyEvent::control(e.key), tw::InputValue(e.down ? 1.0f : 0.0f));
     const std::string text = timeline.toJson();
 
@@ -220,7 +276,7 @@ int solve(const Options& o) {
     tw::ReplayRun::Options replay;
     replay.scene = o.scene;
     replay.input = check / "timeline.input.json";
-    replay.frames = r.completedFrame + 130;
+    replay.frames = steadied.completedFrame + 130;
     replay.contentDir = o.content;
     replay.workDir = check / "run";
     const tw::ReplayRun run = tw::ReplayRun::play(replay);
@@ -240,11 +296,20 @@ int solve(const Options& o) {
         std::cout << text;
     std::ostream& report = o.out ? std::cout : std::cerr;
     const long long done = run.frameOfKey(game.levelnumber());
-    report << o.scene << " solved in " << seconds(static_cast<int>(r.seconds * 60)) << " s (" << r.expanded
-           << " nodes expanded, " << r.simulated << " branches played, peak " << r.peakKb / 1024 << " MB)\n"
+    report << o.scene << (o.refine ? " refined in " : " solved in ")
+           << seconds(static_cast<int>(
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() * 60))
+           << " s (" << r.expanded << " nodes expanded, " << r.simulated << " branches played, peak "
+           << r.peakKb / 1024 << " MB)\n"
            << "  par time " << seconds(static_cast<int>(done)) << " s (frame " << done << "), jumps "
-           << r.jumps << ", deaths avoided " << r.deathsAvoided << ", stars collected " << r.starsTaken
-           << " of " << starsTotal << "\n";
+           << std::count_if(events.begin(), events.end(),
+                            [](const tw::KeyEvent& e) { return e.key == tw::KeyEvent::Jump && e.down; })
+           << ", deaths avoided " << r.deathsAvoided << ", stars collected " << steadied.starsTaken << " of "
+           << starsTotal << "\n";
+    if (o.steady > 0)
+        report << "  steadied: " << dropped << " inputs left out, " << events.size() << " kept, " << moved
+               << " moves (" << plays << " plays), the narrowest input works on " << steadied.narrowest
+               << " frames\n";
     if (o.out) report << "  written to " << o.out->string() << "\n";
     return 0;
 }

@@ -53,7 +53,7 @@ std::vector<std::string> play(std::vector<std::string> args, const Scratch& s, C
 
 // Frames from a level's start to just after the next scene has started: its timeline's completion,
 // the 2 s fade and a few frames of the next scene.
-constexpr int kFrames[] = {0, 640, 800, 700, 820, 960, 2385, 2001, 2088, 2011, 2935, 2257, 2405, 3381, 3311};
+constexpr int kFrames[] = {0, 640, 800, 700, 820, 960, 2385, 1939, 2021, 1992, 1865, 2282, 1506, 2219, 3311};
 
 TEST(WorldRun, FromAFreshSaveThroughLevels1To14BackToTheLevelSelection) {
     Scratch s;
