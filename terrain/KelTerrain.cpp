@@ -338,7 +338,7 @@ void KelTerrain::Rebuild() {
         result = held;
     }
 
-    if (_colliderType == ColliderOption::Collider_2D) Collider2D().points = ring2D;
+    if (_colliderType == ColliderOption::Collider_2D) Collider2D().setPoints(ring2D);
 
     if (_colliderType == ColliderOption::Collider_3D) {
         // A band around the ring, extruded along z; the last pair of vertices repeats the first.

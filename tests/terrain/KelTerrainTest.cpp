@@ -70,7 +70,7 @@ TEST_F(TerrainFixture, MeshObjectsAcrossRebuilds) {
     t.Vertices.resize(2);
     t.Rebuild();
     EXPECT_TRUE(t.mesh()->vertices.empty());
-    EXPECT_EQ(t.getComponent<PolygonCollider2D>()->points.size(), 4u);
+    EXPECT_EQ(t.getComponent<PolygonCollider2D>()->points().size(), 4u);
 }
 
 TEST_F(TerrainFixture, NothingHappensWithoutACollectionOrSkins) {
@@ -145,7 +145,7 @@ TEST_F(TerrainFixture, CollidersFollowTheColliderType) {
     EXPECT_EQ(o.getComponent<PolygonCollider2D>(), nullptr); // made by the next rebuild
     t.Rebuild();
     ASSERT_NE(o.getComponent<PolygonCollider2D>(), nullptr);
-    EXPECT_EQ(o.getComponent<PolygonCollider2D>()->points, test::square(1));
+    EXPECT_EQ(o.getComponent<PolygonCollider2D>()->points(), test::square(1));
 
     t.SetColliderType(Collider::None);
     EXPECT_EQ(o.getComponent<PolygonCollider2D>(), nullptr); // removed at once

@@ -61,13 +61,13 @@ protected:
     }
     CircleCollider2D& circle(SceneObject& o, float radius) {
         auto& c = o.addComponent<CircleCollider2D>();
-        c.radius = radius;
+        c.setRadius(radius);
         return c;
     }
     BoxCollider2D& box(SceneObject& o, glm::vec2 size, bool trigger = false) {
         auto& b = o.addComponent<BoxCollider2D>();
-        b.size = size;
-        b.isTrigger = trigger;
+        b.setSize(size);
+        b.setTrigger(trigger);
         return b;
     }
     ContactLog& log(SceneObject& o) {
@@ -312,7 +312,7 @@ TEST_F(Physics, ABallDroppedIntoAConcaveUNotchLandsInside) {
         rt.setScene(std::make_unique<Scene>(rt, "fresh"));
         ground();
         SceneObject& cup = object("Cup", {0.0f, 0.0f});
-        cup.addComponent<PolygonCollider2D>().points = u;
+        cup.addComponent<PolygonCollider2D>().setPoints(u);
         if (dynamicU) body(cup).mass = 50.0f;
         SceneObject& ball = object("Ball", {0.3f, 6.0f});
         body(ball);
@@ -380,7 +380,7 @@ TEST_F(Physics, AReparentedColliderFollowsItsNewParentOnly) {
 
 TEST_F(Physics, EdgeCollidersBlockFromBothSides) {
     SceneObject& line = object("Line", {0.0f, 0.0f});
-    line.addComponent<EdgeCollider2D>().points = {{-3, 0}, {0, 0}, {3, 0.5f}};
+    line.addComponent<EdgeCollider2D>().setPoints({{-3, 0}, {0, 0}, {3, 0.5f}});
     SceneObject& above = object("Above", {-1.0f, 2.0f});
     body(above);
     circle(above, 0.25f);
