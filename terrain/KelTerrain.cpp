@@ -333,13 +333,7 @@ void KelTerrain::Rebuild() {
 
     std::shared_ptr<Mesh> result = fill;
     if (!skin.Outlines.empty() && skin.OutlineAtlasTexture()) {
-        // The fill goes first, as submesh 0; the held mesh is empty, so its lists are taken over whole.
-        held->vertices = std::move(fill->vertices);
-        held->normals = std::move(fill->normals);
-        held->colors = std::move(fill->colors);
-        held->uv = std::move(fill->uv);
-        held->submeshes = std::move(fill->submeshes);
-        held->touch();
+        held->append(*fill); // into the held mesh's lists, whose room lasts from one rebuild to the next
         held->append(*BuildOutline(ring, clockwise, skin));
         result = held;
     }
