@@ -97,10 +97,10 @@ class Course:
 
     # -- sections -------------------------------------------------------------------------------
     def slider(self, stars=True):
-        """A sliding cube on open ground, jumped 8.5 units before its middle."""
+        """A sliding cube on open ground, jumped 6.5 units before its middle to land clear beyond it."""
         c = self.x + 10
-        self.v.slider(c, c - 4, c + 4, y=self.y)
-        self.route += [X(c - 8.5), J()]
+        self.v.slider(c, c - 2.5, c + 2.5, y=self.y)
+        self.route += [X(c - 6.5), J()]
         if stars:
             self.v.arc(c - 7, c + 7, self.y + 1, 2.8, 4)
         self.x += 20
@@ -149,7 +149,7 @@ class Course:
         self.v.doorway(s + w / 2 + 6, y + 1.2)
         self.y += 1.2
         # The ball lets go of the crate just before the slot, so that the crate drops in on its own.
-        self.route += brake_wait(s + BRAKE, wait) + [J()]
+        self.route += brake_wait(s + BRAKE, wait) + [X(s + 0.5), J()]
         self.x = s + 12
 
     def plate_wait(self, wait=70, stars=True):
@@ -175,10 +175,11 @@ class Course:
     def pen(self, stomps, frames=None):
         """A pen with a colour cube to bounce on until it bursts."""
         x, y = self.x + 8, self.y
+        w = 2.6
         self.point(x, y)
         self.point(x, y - 2.5)
-        self.point(x + 2.6, y - 2.5)
-        self.point(x + 2.6, y)
+        self.point(x + w, y - 2.5)
+        self.point(x + w, y)
         self.v.cube(x + 1.3, x + 0.6, x + 2, stomps, y=y - 2.5)
         frames = frames or {1: 100, 2: 150, 3: 200, 4: 260, 5: 330}[stomps]
         self.route += [X(x - 0.5), L, ("until", "vx<", 0.1), S, W(frames), R, J()]
@@ -242,6 +243,11 @@ class Course:
         return self.v, self.route
 
 
+# Sections that ask for the ball at a given place at a given moment (a ferry, a loop, a pen) follow a
+# crate's slot or a plate: there the ball comes to rest against a step or a door, so that the timeline
+# meets them the same way however the sections before played.
+
+
 def first_slots():
     c = Course("clevel24", "level24",
                "Level 24: the crate's slot. A crate rolled into the slot of its plate at the foot of a step opens "
@@ -256,11 +262,11 @@ def first_slots():
     c.checkpoint1()
     c.crate_slot(run=16)
     c.flat(6, stars=3)
-    c.gap(6)
-    c.flat(6)
     c.ferry(18)
     c.flat(6)
     c.checkpoint2()
+    c.gap(6)
+    c.flat(4)
     c.crate_slot(run=22, drops=((6, 0.8, 8), (16, -0.8, 6)))
     c.v.bigstar(c.x - 20, c.y + 3.5)
     c.flat(8)
@@ -283,7 +289,7 @@ def first_slots():
 def downhill():
     c = Course("clevel25", "level25",
                "Level 25: downhill. Crates rolled down long slopes into their slots, the sliders of the low ground "
-               "between them, a pen with a cube of three stomps and a loop over a pit.", 500)
+               "between them, a plate to wait on and a loop over a pit.", 500)
     c.flat(12, stars=3)
     c.crate_slot(run=20, drops=((6, -1.2, 10),))
     c.flat(8)
@@ -293,9 +299,11 @@ def downhill():
     c.checkpoint1()
     c.crate_slot(run=28, drops=((4, 0.8, 8), (14, -2, 12)))
     c.v.bigstar(c.x - 24, c.y + 5)
-    c.flat(6)
-    c.pen(3)
+    c.plate_wait()
     c.flat(4, stars=3)
+    c.slider()
+    c.crate_slot(run=24, drops=((4, -1.2, 8),))
+    c.flat(4)
     c.loop(20)
     c.flat(6)
     c.checkpoint2()
@@ -315,7 +323,7 @@ def downhill():
 def over_the_gaps():
     c = Course("clevel26", "level26",
                "Level 26: over the gaps. Each crate waits beyond a gap: jump it, land behind the crate and roll it "
-               "to its slot; a pad throws the ball across the widest pit to the last crate.", 540)
+               "to its slot; a pad up to a switch, and one that throws the ball across the widest pit to the last crate.", 540)
     c.flat(12, stars=3)
     c.gap(5)
     c.flat(4)
@@ -333,8 +341,7 @@ def over_the_gaps():
     c.flat(4)
     c.crate_slot(run=18)
     c.checkpoint2()
-    c.pen(3)
-    c.flat(4)
+    c.pad_switch()
     c.padpit()
     c.flat(4)
     c.crate_slot(run=20, drops=((6, -1.2, 8),))
@@ -349,7 +356,7 @@ def over_the_gaps():
 def guarded():
     c = Course("clevel27", "level27",
                "Level 27: guarded doors. A slider patrols on the step beyond each crate's door: roll the crate "
-               "home, jump up past the door and over the guard at once; a plate to wait on and rolling cubes lie "
+               "home, jump up past the door and over the guard; a plate to wait on and rolling cubes lie "
                "between.", 580)
     c.flat(12, stars=3)
     c.crate_slot(run=14)
@@ -383,27 +390,29 @@ def guarded():
 
 def ferried():
     c = Course("clevel28", "level28",
-               "Level 28: ferried. Every crate waits on the landing of a ferry, the slot a long push away; pens "
-               "with cubes of four stomps and a looping platform between.", 620)
+               "Level 28: ferried. Every crate waits on the landing of a ferry, the slot a long push away; plates to "
+               "wait on, sliders and a looping platform between.", 620)
     c.flat(10, stars=3)
     c.ferry(18)
     c.flat(4)
     c.crate_slot(run=18)
-    c.flat(6)
-    c.pen(4)
+    c.plate_wait()
     c.gap(6)
     c.flat(4)
     c.checkpoint1()
+    c.plate_wait(60)
     c.ferry(22, speed=4.5)
     c.flat(4)
     c.crate_slot(run=26, drops=((4, 0.8, 8), (14, -2, 10)))
     c.v.bigstar(c.x - 24, c.y + 6)
-    c.slider()
+    c.flat(4)
     c.loop(20)
     c.flat(6)
+    c.slider()
     c.checkpoint2()
-    c.pen(4)
-    c.flat(8)
+    c.crate_slot(run=16)
+    c.slider()
+    c.plate_wait(60)
     c.ferry(22, speed=4.5)
     c.flat(4)
     c.crate_slot(run=22, drops=((6, -1.2, 10),))
@@ -437,8 +446,8 @@ def two_by_two():
     c.checkpoint2()
     c.plate_wait(60)
     c.sliders(3)
-    c.pen(4)
     c.crate_slot(run=22, drops=((4, -1.2, 10),))
+    c.slider()
     c.crate_slot(run=16)
     c.slider()
     c.gap(8)
@@ -450,18 +459,18 @@ def last_haul():
     c = Course("clevel30", "level30",
                "Level 30: the world's last run. Every crate of the world once more: a short push and a long one, "
                "crates over humps, down slopes, beyond gaps, on a ferry's landing and in pairs, with sliders on "
-               "the steps, pens of five stomps, a pad to a switch and a plate to wait on.", 720)
+               "the steps, a pen of five stomps, a pad to a switch and a plate to wait on.", 720)
     c.flat(10, stars=3)
     c.crate_slot(run=8)
     c.slider()
     c.gap(7)
     c.flat(4)
     c.crate_slot(run=24, drops=((6, 0.8, 8), (16, -0.8, 6)))
-    c.slider(stars=False)
-    c.flat(6)
     c.pen(5)
+    c.slider(stars=False)
     c.flat(4)
     c.checkpoint1()
+    c.plate_wait(60)
     c.ferry(22, speed=4.5)
     c.flat(4)
     c.crate_slot(run=26, drops=((4, -2.4, 14),))
@@ -473,8 +482,7 @@ def last_haul():
     c.crate_slot(run=16)
     c.crate_slot(run=16, drops=((6, -1.2, 6),))
     c.checkpoint2()
-    c.plate_wait(60)
-    c.pen(5)
+    c.slider()
     c.padpit()
     c.flat(4)
     c.crate_slot(run=28, drops=((4, 0.8, 8), (14, -2, 12)))
