@@ -9,17 +9,13 @@ A level is put together from sections along a course (`Course`): each section la
 objects and stars from the course's cursor and adds the steps of the route that plays it.
 """
 
-from levelgen import SKIN, Level
+from levelgen import Level
 
 R, L, S = ("right",), ("left",), ("stop",)
 
-try:
-    # The third world's skins, backdrop and music, when they are there.
-    import world3look
+import world3look
 
-    LOOK = {"collection": world3look.COLLECTION, "backdrop": world3look.BACKDROP, "music": world3look.MUSIC}
-except ImportError:
-    LOOK = {"collection": SKIN, "backdrop": "prefabs/backdrop.prefab.json", "music": None}
+LOOK = world3look.look()  # the third world's skins, backdrop and music
 
 
 def J(n=6):
@@ -58,7 +54,8 @@ class Course:
         self.x, self.y = 0.0, 0.0
         self.top = [(-14, 7), (-10, 7), (-10, 0)]
         self.route = [R]
-        self.pieces = 0
+        # The plates and switches whose doors the ball must pass, in order: the solver's waypoints.
+        self.doors = []
 
     # -- ground ---------------------------------------------------------------------------------
     def point(self, x, y):
@@ -146,6 +143,7 @@ class Course:
         self.point(s + w, y - 0.95)
         self.point(s + w, y + 1.2)
         self.v.platedoor(s + w / 2, y - 0.95, 6, dy=2.15, rise=3)
+        self.doors.append((s + w / 2, y - 0.95, 2))
         self.v.doorway(s + w / 2 + 6, y + 1.2)
         self.y += 1.2
         # The ball lets go of the crate just before the slot, so that the crate drops in on its own.
@@ -156,6 +154,7 @@ class Course:
         """A plate the ball holds down while its door rises."""
         x = self.x + 4
         self.v.platedoor(x, self.y, 2.6, rise=3)
+        self.doors.append((x, self.y, 1.2))
         self.v.doorway(x + 2.6, self.y)
         self.route += brake_wait(x, wait)
         if stars:
@@ -191,6 +190,7 @@ class Course:
         self.v.pad(x + 12, y, 3900)
         self.v.ledge(x + 19, y + 6, 10, "the ledge of the switch")
         self.v.switchdoor(x + 22, y + 6, 18, dy=-6, rise=3)
+        self.doors.append((x + 22, y + 6, 1.5))
         self.v.stars(x + 16, x + 20, y + 6.9, 3)
         self.v.doorway(x + 40, y)
         self.route += [X(x + 10.5), S, ("until", "y>", y + 6.6), R]
@@ -240,6 +240,7 @@ class Course:
         self.v.endwall(self.x, self.y)
         self.v.finish(self.x + 10, self.y)
         self.route += [X(self.x + 11)]
+        self.v.doors = self.doors
         return self.v, self.route
 
 
@@ -349,6 +350,11 @@ def over_the_gaps():
     c.flat(6)
     c.slider()
     c.gap(7)
+    c.flat(6)
+    c.sliders(2)
+    c.gap(6)
+    c.flat(6, stars=3)
+    c.slider()
     c.flat(10)
     return c.end()
 
@@ -384,6 +390,11 @@ def guarded():
     c.slider()
     c.flat(6, stars=3)
     c.gap(7)
+    c.flat(6)
+    c.slider()
+    c.gap(6)
+    c.flat(6, stars=3)
+    c.slider()
     c.flat(10)
     return c.end()
 
@@ -451,6 +462,12 @@ def two_by_two():
     c.crate_slot(run=16)
     c.slider()
     c.gap(8)
+    c.flat(6)
+    c.sliders(2)
+    c.gap(6)
+    c.flat(6, stars=3)
+    c.slider()
+    c.gap(7)
     c.flat(10)
     return c.end()
 

@@ -1,6 +1,6 @@
 // The third world's levels 24 to 30 drawn offscreen by the executable, each at the moment its first
 // crate has dropped into the slot of its plate: the red ball beside it, the crate in the slot, the hearts,
-// and the world's ground. The pictures stay under test-output/levels/world3b.
+// and the world's frozen ground under its dusk sky. The pictures stay under test-output/levels/world3b.
 #include "LevelRun.hpp"
 
 #include "engine/render/Image.hpp"
@@ -29,11 +29,12 @@ const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 &&
 const Pixel crate = [](const std::uint8_t* p) {
     return p[0] > 90 && p[0] < 225 && p[1] > 40 && p[1] < 160 && p[2] < 90 && p[0] > p[1] + 30;
 };
-const Pixel earth = [](const std::uint8_t* p) {
-    return p[0] > 90 && p[0] < 170 && p[1] > 50 && p[1] < 120 && p[2] < 80;
+// The third world's look: a dusk sky with snowy peaks, frozen earth under a rim of snow.
+const Pixel dusk = [](const std::uint8_t* p) { return p[2] > 140 && p[2] > p[0] + 50 && p[0] < 140; };
+const Pixel frozen = [](const std::uint8_t* p) {
+    return p[0] < 70 && p[1] < 80 && p[2] > 70 && p[2] < 120 && p[2] > p[0] + 25;
 };
-const Pixel grass = [](const std::uint8_t* p) { return p[1] > 140 && p[0] < 140 && p[2] < 120; };
-const Pixel sky = [](const std::uint8_t* p) { return p[2] > 200 && p[1] > 170 && p[0] < 190; };
+const Pixel snow = [](const std::uint8_t* p) { return p[0] > 225 && p[1] > 225 && p[2] > 240; };
 
 struct OnScreen {
     int x, y;
@@ -96,9 +97,9 @@ TEST_P(WorldThreeBShot, TheFirstCrateLiesInItsSlotBesideTheBall) {
     EXPECT_GT(share(img, c.x - 18, c.y - 18, c.x + 18, c.y + 18, crate), 0.5)
         << "the crate at " << c.x << "," << c.y;
     EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";
-    EXPECT_GT(share(img, 0, 100, 1280, 300, sky), 0.2) << "sky above";
-    EXPECT_GT(share(img, 0, 0, 1280, 720, earth), 0.05) << "the terrain's earth";
-    EXPECT_GT(share(img, 0, 0, 1280, 720, grass), 0.01) << "and its grass";
+    EXPECT_GT(share(img, 0, 100, 1280, 300, dusk), 0.5) << "the dusk sky above";
+    EXPECT_GT(share(img, 0, 0, 1280, 720, frozen), 0.15) << "the frozen earth";
+    EXPECT_GT(share(img, 0, 0, 1280, 720, snow), 0.01) << "and its snow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldThreeBShot,
