@@ -362,8 +362,8 @@ def over_the_gaps():
 def guarded():
     c = Course("clevel27", "level27",
                "Level 27: guarded doors. A slider patrols on the step beyond each crate's door: roll the crate "
-               "home, jump up past the door and over the guard; a plate to wait on and rolling cubes lie "
-               "between.", 580)
+               "home, jump up past the door and over the guard; a plate to wait on, rolling cubes "
+               "and a pen lie between.", 580)
     c.flat(12, stars=3)
     c.crate_slot(run=14)
     c.flat(6, stars=3)
@@ -387,6 +387,7 @@ def guarded():
     c.flat(6)
     c.roller()
     c.crate_slot(run=18)
+    c.pen(3)
     c.slider()
     c.flat(6, stars=3)
     c.gap(7)
@@ -402,7 +403,7 @@ def guarded():
 def ferried():
     c = Course("clevel28", "level28",
                "Level 28: ferried. Every crate waits on the landing of a ferry, the slot a long push away; plates to "
-               "wait on, sliders and a looping platform between.", 620)
+               "wait on, sliders, a pen and a looping platform between.", 620)
     c.flat(10, stars=3)
     c.ferry(18)
     c.flat(4)
@@ -422,7 +423,7 @@ def ferried():
     c.slider()
     c.checkpoint2()
     c.crate_slot(run=16)
-    c.slider()
+    c.pen(3)
     c.plate_wait(60)
     c.ferry(22, speed=4.5)
     c.flat(4)
@@ -438,7 +439,7 @@ def ferried():
 def two_by_two():
     c = Course("clevel29", "level29",
                "Level 29: two by two. Crates come in pairs, two slots and two doors in a row; a pad up to a switch, "
-               "a plate to wait on and a row of sliders lie between the pairs.", 660)
+               "a plate to wait on rows of sliders and a pen lie between the pairs.", 660)
     c.flat(10, stars=3)
     c.crate_slot(run=12)
     c.crate_slot(run=14)
@@ -458,7 +459,7 @@ def two_by_two():
     c.plate_wait(60)
     c.sliders(3)
     c.crate_slot(run=22, drops=((4, -1.2, 10),))
-    c.slider()
+    c.pen(4)
     c.crate_slot(run=16)
     c.slider()
     c.gap(8)
@@ -476,7 +477,7 @@ def last_haul():
     c = Course("clevel30", "level30",
                "Level 30: the world's last run. Every crate of the world once more: a short push and a long one, "
                "crates over humps, down slopes, beyond gaps, on a ferry's landing and in pairs, with sliders on "
-               "the steps, a pen of five stomps, a pad to a switch and a plate to wait on.", 720)
+               "the steps, two pens of five stomps, a pad to a switch and a plate to wait on.", 720)
     c.flat(10, stars=3)
     c.crate_slot(run=8)
     c.slider()
@@ -492,14 +493,13 @@ def last_haul():
     c.flat(4)
     c.crate_slot(run=26, drops=((4, -2.4, 14),))
     c.v.bigstar(c.x - 18, c.y + 4.5)
-    c.sliders(2)
     c.pad_switch()
     c.gap(8)
     c.flat(4)
     c.crate_slot(run=16)
     c.crate_slot(run=16, drops=((6, -1.2, 6),))
     c.checkpoint2()
-    c.slider()
+    c.pen(5)
     c.padpit()
     c.flat(4)
     c.crate_slot(run=28, drops=((4, 0.8, 8), (14, -2, 12)))
