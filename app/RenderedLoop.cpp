@@ -101,7 +101,9 @@ struct RenderedLoop::Impl {
         const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                              e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
         const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
-        if ((pointer && gui->wantsPointer()) || (keys && gui->wantsKeyboard())) return;
+        // A button released over a panel still ends a drag that began outside it.
+        if ((pointer && gui->wantsPointer() && e.type != SDL_MOUSEBUTTONUP) || (keys && gui->wantsKeyboard()))
+            return;
         if (sdlInput) sdlInput->handle(e);
         // While a scene is edited the mouse belongs to the editor, not to the level's buttons.
         if (EditorMode* editor = rt.system<EditorMode>();

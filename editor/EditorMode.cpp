@@ -97,8 +97,27 @@ EditorMode::EditorMode(Runtime& runtime, ContentLibrary& content, Options option
     : rt_(runtime), content_(content), options_(std::move(options)),
       session_(SceneDocument::load(options_.source.empty() ? options_.file : options_.source)),
       keys_(std::make_unique<Keys>()) {
+    // The placeable pieces first, in the order above; then any other prefab of the content, except
+    // the pieces a level has exactly one of (camera, backdrop, ball, manager, music, fade).
     for (const char* p : kPalette)
-        palette_.push_back(std::string("prefabs/") + p + ".prefab.json");
+        if (std::filesystem::exists(content_.root() / "prefabs" / (std::string(p) + ".prefab.json")))
+            palette_.push_back(std::string("prefabs/") + p + ".prefab.json");
+    std::vector<std::string> more;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(content_.root() / "prefabs", ec)) {
+        const std::string name = f.path().filename().string();
+        const auto cut = name.find(".prefab.json");
+        if (cut == std::string::npos || cut + 12 != name.size()) continue;
+        const std::string base = name.substr(0, cut);
+        static constexpr const char* kOnePerLevel[] = {"backdrop",   "ball",    "camdisable", "fade",
+                                                       "gamemanger", "gpmusic", "levelui",    "maincamera"};
+        bool skip = std::find(std::begin(kPalette), std::end(kPalette), base) != std::end(kPalette);
+        for (const char* one : kOnePerLevel)
+            skip = skip || base.rfind(one, 0) == 0;
+        if (!skip) more.push_back("prefabs/" + name);
+    }
+    std::sort(more.begin(), more.end());
+    palette_.insert(palette_.end(), more.begin(), more.end());
 }
 
 EditorMode::~EditorMode() = default;

@@ -189,8 +189,11 @@ void fieldRow(EditorMode& ed, const Component& c, const FieldInfo& f, int index)
                 out.push_back(nlohmann::json::parse(SceneDocument::number(v[i]).dump()));
             ed.editField(type, f.name, out);
         }
-    } else if (const std::string text = value.dump(); text.size() <= 48) {
-        ImGui::TextDisabled("%s: %s", name, text.c_str()); // lists and references: shown, edited in the file
+    } else {
+        // Lists, references and meshes: shown (shortened), edited in the file.
+        std::string text = value.dump();
+        if (text.size() > 44) text = text.substr(0, 41) + "...";
+        ImGui::TextDisabled("%s: %s", name, text.c_str());
     }
     ImGui::PopID();
 }

@@ -130,6 +130,30 @@ TEST(EditorRun, PlayAndReturnLeaveTheSceneAsItWasBeforePlay) {
     }
 }
 
+TEST(EditorRun, KSwitchesTheSelectedTerrainsSkinAsOneUndoableStep) {
+    Application app(CommandLine::parse({"--edit", "ilevel1", "--headless"}));
+    app.start();
+    Runtime& rt = app.runtime();
+    auto& editor = *rt.system<EditorMode>();
+    auto& input = *rt.service<InputSystem>();
+    runFrames(app, 2);
+    const auto ground = editor.session().find("groundstart");
+    ASSERT_TRUE(ground);
+    editor.select(ground);
+    input.setControl("<Keyboard>/k", 1.0f);
+    runFrames(app, 2);
+    EXPECT_EQ(editor.session().field(*ground, "KelTerrain", "_skinIndex"), nlohmann::json(1));
+    EXPECT_EQ(editor.objectOf(*ground)->id(), "groundstart") << "rebuilt with the new skin";
+    ASSERT_TRUE(editor.session().undo());
+    EXPECT_EQ(editor.session().field(*ground, "KelTerrain", "_skinIndex"), nlohmann::json(0));
+    // The palette offers the content's prefabs, the placeable pieces first, no one-per-level pieces.
+    const auto& palette = editor.palette();
+    ASSERT_GE(palette.size(), 20u);
+    EXPECT_EQ(palette[0], "prefabs/star_small.prefab.json");
+    for (const auto& p : palette)
+        EXPECT_EQ(p.find("maincamera"), std::string::npos) << p;
+}
+
 TEST(EditorRun, TheReplaysPathIsTracedThroughTheLevelAndTheEditorComesBack) {
     Application app(CommandLine::parse({"--edit", "ilevel1", "--headless"}));
     app.start();
