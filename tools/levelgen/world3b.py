@@ -1,20 +1,19 @@
 """The third world's levels 24 to 30, and the routes that draft their timelines.
 
 The idea of this half of the world is the crate that has to be brought to its plate before the door
-beyond opens: rolled a long way into the slot of its plate, pushed off a shelf onto a plate below,
-taken past sliders, two crates for two doors. The levels are longer than the first world's and come
-in the order of the world: the tolerance of their timelines falls from the first to the last.
+beyond opens: rolled into the slot of its plate at the foot of a step, after a short push or a long
+one, over humps, down slopes, beyond gaps, from a ferry's landing, two crates for two doors. The levels
+are longer than the first world's and come in the order of the world: the tolerance of their timelines
+falls from the first to the last.
 
 A level is put together from sections along a course (`Course`): each section lays its own ground,
 objects and stars from the course's cursor and adds the steps of the route that plays it.
 """
 
+import world3look
 from levelgen import Level
 
 R, L, S = ("right",), ("left",), ("stop",)
-
-import world3look
-
 LOOK = world3look.look()  # the third world's skins, backdrop and music
 
 
@@ -84,14 +83,6 @@ class Course:
         self.x += w
         self.open()
 
-    def step(self, dy):
-        """A step up (jumped) or down (rolled off)."""
-        if dy > 0:
-            self.route += [X(self.x - 1.6), J()]
-        self.point(self.x, self.y)
-        self.y += dy
-        self.point(self.x, self.y)
-
     # -- sections -------------------------------------------------------------------------------
     def slider(self, stars=True):
         """A sliding cube on open ground, jumped 6.5 units before its middle to land clear beyond it."""
@@ -103,26 +94,14 @@ class Course:
         self.x += 20
 
     def sliders(self, n):
-        """A row of sliders, bounced along from one to the next."""
+        """A row of sliders close together, jumped one after another."""
         for i in range(n):
             c = self.x + 10 + 14 * i
             self.v.slider(c, c - 2, c + 2, y=self.y)
-            self.route += [X(c - 5.4 if i == 0 else c - 5.4), J()]
+            self.route += [X(c - 5.4), J()]
         self.x += 14 * n + 8
 
-    def crate_step(self, wait=50):
-        """A crate rolled against a step onto the plate at its foot; the door on the step opens."""
-        x, y = self.x, self.y
-        self.v.box(x + 2, y)
-        self.v.platedoor(x + 10.2, y, 6, dy=1.2, rise=3)
-        self.route += brake_wait(x + 8.2, wait) + [X(x + 8.3), J()]
-        self.point(x + 11, y)
-        self.y += 1.2
-        self.point(x + 11, self.y)
-        self.v.doorway(x + 16.2, self.y)
-        self.x += 22
-
-    def crate_slot(self, run=14, wait=50, drops=(), comment="the slot of a plate"):
+    def crate_slot(self, run=14, wait=50, drops=()):
         """A crate rolled `run` units (down the steps `drops`, (offset, depth) each) into the slot of
         its plate at the foot of a step: it stops against the step, drops onto the plate and fills the
         slot, and the door on the step opens while it lies there."""
