@@ -210,8 +210,43 @@ cp "$out/level_music.wav" "$out/world4_music.wav"
 
 # ---- fifth world ----
 
-# Fifth world: until it has its own tune, the first world's.
-cp "$out/level_music.wav" "$out/world5_music.wav"
+# Fifth world, the volcanoes: the most driven tune of the game, in A minor. A square lead over a sawtooth
+# bass that pounds every eighth, a kick on the beats and ticks on every eighth from the second section on.
+# 30 bars (48 s): A A' (the motif), B B' (high and syncopated), C (climbing arpeggios), A A'.
+w5_a="880 r 880 783.99 659.25 r 587.33 659.25 | 698.46 r 698.46 659.25 587.33 r 523.25 587.33 |\
+ 659.25 r 659.25 587.33 523.25 r 493.88 523.25 | 493.88 523.25 587.33 659.25 830.61 r 880 r"
+w5_a2="880 r 880 783.99 659.25 r 587.33 659.25 | 698.46 r 698.46 659.25 587.33 r 523.25 587.33 |\
+ 659.25 r 587.33 r 523.25 r 493.88 r | 440 r 493.88 523.25 440 r r r"
+w5_b="1046.5 r 987.77 r 880 r 783.99 880 | 987.77 r 880 r 783.99 r 698.46 783.99 |\
+ 880 r 783.99 r 698.46 r 659.25 698.46 | 659.25 698.46 783.99 830.61 880 r r r"
+w5_b2="1046.5 r 987.77 r 880 r 783.99 880 | 987.77 r 880 r 783.99 r 698.46 783.99 |\
+ 880 r 1046.5 r 1174.66 r 1318.51 r | 1244.51 r 987.77 r 830.61 r r r"
+w5_c="440 523.25 659.25 880 659.25 523.25 440 523.25 | 349.23 440 523.25 698.46 523.25 440 349.23 440 |\
+ 392 493.88 587.33 783.99 587.33 493.88 392 493.88 | 329.63 415.3 493.88 659.25 493.88 415.3 329.63 415.3 |\
+ 440 523.25 659.25 880 1046.5 880 659.25 523.25 | 659.25 830.61 987.77 1318.51 987.77 830.61 r r"
+voice "$work/w5_tune.wav" square -19 "$w5_a | $w5_a2 | $w5_b | $w5_b2 | $w5_c | $w5_a | $w5_a2"
+declare -A w5root=([Am]=110 [F]=87.31 [G]=98 [E]=82.41)
+declare -A w5fifth=([Am]=164.81 [F]=130.81 [G]=146.83 [E]=123.47)
+w5bass() {
+    local out="" c
+    for c in "$@"; do
+        out+="${w5root[$c]} ${w5root[$c]} ${w5root[$c]} ${w5fifth[$c]} ${w5root[$c]} ${w5root[$c]} ${w5fifth[$c]} ${w5root[$c]} |"
+    done
+    echo "${out%|}"
+}
+voice "$work/w5_bass.wav" sawtooth -17 "$(w5bass Am F G E Am F G E F G Am E F G Am E Am F G E Am E \
+    Am F G E Am F G E)"
+# The kick: a short falling thump on every beat (0.4 s), silent through the first four bars.
+"$sox" "${fmt[@]}" -n "$work/w5_kick.wav" synth 0.12 sine 130-45 gain -1 fade q 0.002 0.12 0.09 pad 0 0.28 gain -6
+kicks=()
+for ((i = 0; i < 104; i++)); do kicks+=("$work/w5_kick.wav"); done
+"$sox" "${fmt[@]}" -n "$work/w5_intro.wav" trim 0 6.4
+join "$work/w5_kickline.wav" "$work/w5_intro.wav" "${kicks[@]}"
+w5h=$(hats 4 ".x.x.x.x")
+w5hh=$(hats 26 "xxxxxxxx")
+"$sox" -R "$w5h" "$w5hh" "$work/w5_hatline.wav"
+"$sox" -R -m "$work/w5_tune.wav" "$work/w5_bass.wav" "$work/w5_kickline.wav" "$work/w5_hatline.wav" \
+    "$out/world5_music.wav" gain 1 trim 0 48
 
 # ---- the end of a world ----
 
