@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "game/progression/WorldMusic.hpp"
+#include "game/progression/WorldPage.hpp"
 #include "game/progression/camdisable.hpp"
 #include "game/progression/dodestroyonload.hpp"
 #include "game/progression/fadecontrollerscript.hpp"
@@ -28,6 +29,7 @@ void registerProgression(Runtime& runtime) {
     r.add<firebaseintiation>("firebaseintiation");
     r.add<menumanger>("menumanger");
     r.add<WorldMusic>("WorldMusic");
+    r.add<WorldPage>("WorldPage");
 }
 
 } // namespace tw
