@@ -1,0 +1,159 @@
+"""The second world, the Amber Mesas: slevel5 to slevel10 (keys "level15" to "level20"), and the routes
+that draft their timelines.
+
+Mesa tops at changing heights, basalt walls and ledges, and the first world's objects in new
+combinations: each combination is met alone on safe ground before it is used over a pit or under a
+patrol. The levels come in the order of the world, from about 36 s to about 57 s for a good player.
+
+Each function builds one level and returns it with its route (see pilot.py). Run make.py to write
+the scene files.
+"""
+
+from levelgen import Level
+from world1 import G, J, L, R, S, W, X, XL, brake_wait, into_pen, pen, ride
+
+SKINS = "terrain/world2.skins.json"
+BACKDROP = "prefabs/backdrop_world2.prefab.json"
+MUSIC = "sounds/world2_music"
+MESA, BASALT = 0, 1
+DUSK = [0.36, 0.3, 0.52, 1]
+
+
+def mesa_level(scene, levelnumber, comment, xmax, ymax=20):
+    v = Level(scene, levelnumber, comment, xmax, ymax=ymax, skin=MESA, collection=SKINS, backdrop=BACKDROP,
+              music=MUSIC)
+    # Behind the backdrop's edges (and while it loads) the camera clears to the dusk sky's colour.
+    v.objects[0]["components"].append({"type": "Camera", "backgroundColor": DUSK})
+    return v
+
+
+def basalt(v, comment, top, bottom=-12):
+    """A stretch of ground in the dark basalt skin."""
+    v.skin = BASALT
+    gid = v.ground(comment, top, bottom)
+    v.skin = MESA
+    return gid
+
+
+def wall(v, x, y):
+    """A basalt wall from two units above y up out of reach: the door at x closes the gap below it."""
+    return basalt(v, "the wall over a doorway", [(x - 0.25, y + 16), (x + 0.25, y + 16)], bottom=y + 2)
+
+
+def mesa_tops():
+    v = mesa_level("slevel5", "level15",
+                   "Level 15: mesa tops. A step up on open ground, then gaps between mesa tops that climb and "
+                   "drop: a jump up across a gap, a drop across the next, a crumbling bridge and a last climb "
+                   "before the slope down to the finish. Basalt ledges above the gaps hold large stars for a "
+                   "higher jump.", xmax=400)
+    v.ground("the wall behind the start, the first stretch and the step", [(-14, 7), (-10, 7), (-10, 0), (30, 0),
+                                                                            (30, 1.5), (48, 1.5)])
+    v.stars(5, 11, 0.9, 3)
+    v.stars(34, 42, 2.4, 3)
+    v.pit(48, 53)
+    v.arc(47.5, 54, 2.5, 2.4, 3)
+    v.ground("the first mesa top", [(53, 1.5), (70, 1.5)])
+    v.pit(70, 75)
+    v.arc(69.5, 76, 2.5, 2.8, 3)
+    v.ground("a higher top", [(75, 3), (92, 3)])
+    v.pit(92, 98)
+    v.ground("down across the gap, with a block under the ledge",
+             [(98, 0), (114, 0), (114, 1.5), (122, 1.5), (122, 0), (128, 0)])
+    v.checkpoint1(106)
+    basalt(v, "the ledge of the first large star", [(124, 5.2), (132, 5.2)], bottom=4.6)
+    v.bigstar(128, 6.6)
+    v.pit(128, 134)
+    v.ground("up again", [(134, 1.5), (150, 1.5)])
+    v.pit(150, 157)
+    v.arc(149.5, 158, 2.5, 2.6, 3)
+    v.ground("a top with a step up", [(157, 1.5), (170, 1.5), (170, 3), (188, 3)])
+    v.pit(188, 196)
+    v.ground("down to the bridge's run-up", [(196, 1.5), (222, 1.5)])
+    v.checkpoint2(204, 1.5)
+    v.stars(210, 216, 2.4, 3)
+    planks = [v.ledge(223.5 + 3 * i, 1.5, 3) for i in range(4)]
+    for i, p in enumerate(planks):
+        v.crumble(p, 221, 1.5, 0.5 + 0.25 * i)
+    v.pit(222, 234)
+    v.ground("past the bridge", [(234, 1.5), (250, 1.5)])
+    # stepping stones: narrow tops, the middle two higher, with a large star over the last gap
+    v.pit(250, 301)
+    for x0 in (259, 274, 289):
+        v.ground("a stepping stone", [(x0, 1.5), (x0 + 8, 1.5)], bottom=-6)
+        v.arc(x0 - 8, x0 + 1, 2.5, 2.6, 3)
+    v.bigstar(299, 6.4)
+    d = 80
+    v.ground("after the stones", [(301, 1.5), (250 + d, 1.5)])
+    v.pit(250 + d, 256 + d)
+    v.ground("the last climb", [(256 + d, 3), (270 + d, 3)])
+    basalt(v, "the ledge of the second large star", [(271 + d, 7), (277 + d, 7)], bottom=6.4)
+    v.bigstar(274 + d, 8.4)
+    v.pit(270 + d, 277 + d)
+    v.ground("the highest top and the slope down", [(277 + d, 3), (290 + d, 3), (298 + d, 0), (300 + d, 0)])
+    v.endwall(300 + d)
+    v.stars(304 + d, 310 + d, 0.9, 3)
+    v.finish(314 + d)
+    route = [R, X(28.4), J(), X(46.6), J(), X(68.6), J(), X(90.4), J(), X(112.4), J(), X(126.4), J(), X(148.6), J(),
+             X(168.4), J(), X(186.4), J(), X(248.6), J(), X(260), J(), X(275), J(), X(290), J(),
+             X(248.6 + d), J(), X(268.6 + d), J(), X(315 + d)]
+    return v, route
+
+
+def canyon_patrols():
+    v = mesa_level("slevel6", "level16",
+                   "Level 16: canyon patrols. A slider on open ground, a roller that a timer circle stops, then "
+                   "patrols where there is no room to spare: a slider on the top beyond a step, a slider on an "
+                   "island between two gaps, a roller in a dip, a colour cube of two stomps on an island, a pair "
+                   "of sliders, a slider beyond the last step, and a roller pacing an island before the last gap.", xmax=500)
+    v.ground("the wall behind the start and the open ground of the first slider",
+             [(-14, 7), (-10, 7), (-10, 0), (40, 0)])
+    v.stars(5, 11, 0.9, 3)
+    v.slider(30, 27, 33)
+    v.arc(21, 35, 1, 3, 4)
+    v.pit(40, 46)
+    d = 15
+    v.ground("the roller's run and the step", [(46, 0), (80 + d, 0), (80 + d, 1.5), (120 + d, 1.5)])
+    v.roller(75, 72, timer=83)
+    v.stars(84, 90, 0.9, 3)
+    v.checkpoint1(86 + d, 1.5)
+    v.slider(102 + d, 98 + d, 106 + d, y=1.5)
+    v.pit(120 + d, 127 + d)
+    v.ground("the guarded island", [(127 + d, 1.5), (152 + d, 1.5)], bottom=-8)
+    v.slider(140 + d, 136 + d, 144 + d, y=1.5)
+    v.bigstar(140 + d, 7)
+    v.pit(152 + d, 158 + d)
+    v.ground("the dip of the roller, and on", [(158 + d, 1.5), (171 + d, 1.5), (177 + d, -0.5), (189 + d, -0.5),
+                                              (195 + d, 1.5), (235 + d, 1.5)])
+    v.roller(183 + d, 178.5 + d, right=187.5 + d, y=-0.5)
+    v.arc(169 + d, 195 + d, 1.5, 3.4, 5)
+    v.checkpoint2(205 + d, 1.5)
+    v.stars(211 + d, 217 + d, 2.4, 3)
+    v.pit(235 + d, 241 + d)
+    v.ground("the island of the colour cube", [(241 + d, 1.5), (267 + d, 1.5)], bottom=-8)
+    v.cube(255 + d, 251 + d, 259 + d, 2, y=1.5)
+    v.pit(267 + d, 273 + d)
+    v.ground("the pair of sliders and a last step up", [(273 + d, 1.5), (335 + d, 1.5), (335 + d, 3),
+                                                        (385 + d, 3)])
+    v.slider(291 + d, 288 + d, 294 + d, y=1.5)
+    v.slider(307 + d, 304 + d, 310 + d, y=1.5)
+    v.bigstar(307 + d, 7)
+    v.stars(317 + d, 325 + d, 2.4, 3)
+    v.slider(355 + d, 351 + d, 359 + d, y=3)
+    v.arc(344 + d, 360 + d, 4, 2.8, 3)
+    e = d + 50
+    v.pit(335 + e, 341 + e)
+    v.ground("the island of the pacing roller", [(341 + e, 1.5), (368 + e, 1.5)], bottom=-8)
+    v.roller(356 + e, 352 + e, right=360 + e, y=1.5)
+    v.arc(340 + e, 356 + e, 2.5, 2.6, 3)
+    v.pit(368 + e, 374 + e)
+    v.endwall(374 + e, 1.5)
+    v.stars(378 + e, 382 + e, 2.4, 3)
+    v.finish(388 + e, 1.5)
+    route = [R, X(21.5), J(), X(38.6), J(), X(67), J(), X(78.4 + d), J(), X(93 + d), J(), X(118.6 + d), J(),
+             X(128 + d), J(), X(150.6 + d), J(), X(169 + d), J(), X(233.6 + d), J(), X(246 + d), J(),
+             X(265.6 + d), J(), X(282.5 + d), J(), X(298.5 + d), J(), X(333.4 + d), J(), X(345 + d), J(),
+             X(333.6 + e), J(), X(343 + e), J(), X(366.6 + e), J(), X(390 + e)]
+    return v, route
+
+
+LEVELS = [mesa_tops, canyon_patrols]
