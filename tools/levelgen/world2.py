@@ -156,4 +156,117 @@ def canyon_patrols():
     return v, route
 
 
-LEVELS = [mesa_tops, canyon_patrols]
+def pads_and_gates():
+    v = mesa_level("slevel7", "level17",
+                   "Level 17: pads and gates. A straight pad on open ground, a tilted one up the cliff, then a chain: "
+                   "a pad up to the ledge of a one-shot switch, a steep pad across the pit to the gate that switch "
+                   "opened, a shaft whose pad throws harder at each bounce up to a patrolled top, and pads across "
+                   "an island over the last pit.", xmax=330, ymax=26)
+    v.ground("the wall behind the start and the run to the cliff", [(-14, 7), (-10, 7), (-10, 0), (64, 0)])
+    v.stars(4, 10, 0.9, 3)
+    v.pad(25, 0, 3200)
+    v.stars(26.2, 27.6, (3.6, 5.6), 3)
+    v.pad(59, 0, 4800, rotation=-20)
+    v.ground("the cliff", [(64, 6), (118, 6)])
+    v.checkpoint1(70, 6)
+    v.pad(82, 6, 3900)
+    v.ledge(91, 11.8, 14, "the ledge of the switch")
+    v.switchdoor(96.5, 11.8, 55.5, dy=-5.8, rise=3)
+    v.stars(86, 90, 12.7, 3)
+    v.bigstar(104, 16.5)
+    v.pad(113, 6, 5000, rotation=-40)
+    v.pit(118, 129)
+    v.arc(119, 128, 8, 3, 4)
+    v.ground("beyond the pit: the gate and the shaft's edge", [(129, 6), (176, 6)])
+    wall(v, 152, 6)
+    v.stars(158, 164, 6.9, 3)
+    v.ground("the floor of the shaft", [(176, 0), (177.8, 0)])
+    v.pad(176.9, 0, 3000, inc=800)
+    v.ground("the wall the rising bounces clear, the patrolled top and the slope down",
+             [(177.8, 12), (230, 12), (244, 0), (262, 0)])
+    v.star(177, 10)
+    v.star(177, 13)
+    v.checkpoint2(190, 12)
+    v.slider(212, 208, 216, y=12)
+    v.arc(203, 219, 13, 3, 4)
+    v.pit(262, 294)
+    v.ground("the island in the pit", [(269, 0), (282, 0)], bottom=-6)
+    v.pad(259, 0, 4300, rotation=-38)
+    v.pad(281, 0, 4300, rotation=-38)
+    v.star(270, 6)
+    v.star(286, 6)
+    v.endwall(294)
+    v.stars(298, 304, 0.9, 3)
+    v.finish(310)
+    route = [R, X(79.6), S, ("until", "y>", 12.4), R, X(99), X(175), S, ("until", "y>", 13.2), R, X(201.5), J(),
+             X(311)]
+    return v, route
+
+
+def plates_and_patrols():
+    v = mesa_level("slevel8", "level18",
+                   "Level 18: plates under watch. A plate to wait on and a crate for the plate at a step, each alone; "
+                   "then a plate whose door lets out onto a slider's beat, a crate whose plate holds a door beyond "
+                   "a gap, a one-shot switch on an island between two gaps, a roller pacing behind its gate, a "
+                   "plate with a slider beyond, a crate on an island, and a last plate.", xmax=400)
+    v.ground("the wall behind the start, the first plate and the crate's run",
+             [(-14, 7), (-10, 7), (-10, 0), (55, 0)])
+    v.stars(5, 11, 0.9, 3)
+    v.platedoor(26, 0, 3, rise=3)
+    wall(v, 29, 0)
+    v.stars(32, 36, 0.9, 3)
+    v.box(44, 0)
+    v.platedoor(54.2, 0, 6, dy=1.2, rise=3)
+    v.ground("the step the crate stops against, the watched plate and the slider", [(55, 1.2), (110, 1.2)])
+    wall(v, 60.2, 1.2)
+    v.checkpoint1(66, 1.2)
+    v.platedoor(80, 1.2, 2.6, rise=3)
+    wall(v, 82.6, 1.2)
+    v.slider(96, 92, 100, y=1.2)
+    v.arc(88, 102, 2.2, 3, 4)
+    v.pit(110, 116)
+    v.ground("the second crate's run", [(116, 1.2), (135, 1.2)])
+    v.box(124, 1.2)
+    v.platedoor(134.2, 1.2, 27.8, dy=1.2, rise=3)
+    v.ground("the step, the gap and the door the crate holds open", [(135, 2.4), (150, 2.4)])
+    v.pit(150, 156)
+    basalt(v, "the ledge over the gap", [(150, 8), (156, 8)], bottom=7.4)
+    v.bigstar(153, 9.4)
+    v.ground("beyond the gap", [(156, 2.4), (185, 2.4)])
+    wall(v, 162, 2.4)
+    v.checkpoint2(172, 2.4)
+    v.pit(185, 191)
+    v.ground("the island of the switch", [(191, 2.4), (207, 2.4)], bottom=-8)
+    v.switchdoor(199, 2.4, 21, rise=3)
+    v.pit(207, 213)
+    v.arc(206, 214, 3.4, 2.4, 3)
+    v.ground("the switch's gate, the pacing roller, a plate with a slider beyond", [(213, 2.4), (284, 2.4)])
+    wall(v, 220, 2.4)
+    v.roller(234, 229, right=239, y=2.4)
+    v.bigstar(234, 7.8)
+    v.platedoor(254, 2.4, 2.6, rise=3)
+    wall(v, 256.6, 2.4)
+    v.slider(270, 266, 274, y=2.4)
+    v.arc(262, 276, 3.4, 3, 4)
+    v.pit(284, 290)
+    v.ground("the island of the last crate", [(290, 2.4), (309, 2.4)], bottom=-8)
+    v.box(302, 2.4)
+    v.platedoor(308.2, 2.4, 26.8, dy=1.2, rise=3)
+    v.ground("its step, before the last gap", [(309, 3.6), (320, 3.6)], bottom=-8)
+    v.pit(320, 326)
+    v.ground("the crate's door and the last plate", [(326, 3.6), (370, 3.6)])
+    wall(v, 335, 3.6)
+    v.stars(338, 344, 4.5, 3)
+    v.platedoor(354, 3.6, 2.6, rise=3)
+    wall(v, 356.6, 3.6)
+    v.stars(360, 366, 4.5, 3)
+    v.endwall(370, 3.6)
+    v.finish(382, 3.6)
+    route = ([R] + brake_wait(26, 70) + [X(46), X(52.4), J()] + brake_wait(80, 70) + [X(87), J(), X(108.6), J(),
+             X(126), X(132.4), J(), X(148.6), J(), X(183.6), J(), X(205.6), J(), X(225.5), J()] +
+             brake_wait(254, 70) + [X(261), J(), X(282.6), J(), X(304), X(306.6), J(), X(318.6), J()] +
+             brake_wait(354, 70) + [X(383)])
+    return v, route
+
+
+LEVELS = [mesa_tops, canyon_patrols, pads_and_gates, plates_and_patrols]
