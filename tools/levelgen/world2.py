@@ -269,4 +269,115 @@ def plates_and_patrols():
     return v, route
 
 
-LEVELS = [mesa_tops, canyon_patrols, pads_and_gates, plates_and_patrols]
+def brake(x):
+    """Brake to a stop just before x."""
+    return [X(x - 1.3), L, ("until", "vx<", 0.2), S]
+
+
+def canyon_ferries():
+    v = mesa_level("slevel9", "level19",
+                   "Level 19: canyon ferries. A ferry alone, then a slider on its landing; a lift up to the rim where "
+                   "a colour cube of three stomps patrols; a ferry that slopes down across the canyon; a looping "
+                   "platform to ride up to a higher landing; a circling platform below a large star; and a chain of "
+                   "two ferries with a guarded island between them.", xmax=360, ymax=24)
+    v.ground("the wall behind the start", [(-14, 7), (-10, 7), (-10, 0), (24, 0)])
+    v.stars(5, 11, 0.9, 3)
+    v.pit(24, 40)
+    v.platform([(25.5, -0.25), (40, -0.25)], 5, zone=(25.5, 2))
+    v.stars(28, 36, 0.9, 3)
+    v.ground("the first landing with its slider, and the notch of the lift",
+             [(40, 0), (71, 0), (71, -0.5), (74, -0.5), (74, 8), (120, 8)])
+    v.slider(52, 48, 56)
+    v.platform([(72.5, -0.25), (72.5, 7.75)], 3.5, zone=(72.5, 2))
+    v.stars(72.5, 72.5, (3, 6), 2)
+    v.checkpoint1(80, 8)
+    v.cube(98, 94, 102, 3, y=8)
+    v.arc(89, 105, 9, 3, 4)
+    v.pit(120, 150, y=-6)
+    v.platform([(121.5, 7.75), (148, 1.75)], 5, zone=(121.5, 10))
+    v.stars(128, 142, (7.5, 4.5), 3)
+    v.ground("below the sloping ferry", [(150, 2), (175, 2)])
+    v.checkpoint2(160, 2)
+    v.pit(175, 196)
+    v.platform([(176.5, 1.75), (195, 1.75), (195, 5.5), (176.5, 5.5)], 4.5, loop=True, zone=(176.5, 4))
+    v.stars(180, 190, 2.9, 3)
+    v.ground("the higher landing and the circling platform", [(196, 5.5), (230, 5.5)])
+    v.platform([(206, 8.5), (212, 11.5), (212, 8)], 1.6, loop=True)
+    v.bigstar(212, 14.5)
+    v.pit(230, 292)
+    v.platform([(231.5, 5.25), (248, 5.25)], 5, zone=(231.5, 7.5))
+    v.ground("the guarded island between the ferries", [(250, 5.5), (272, 5.5)], bottom=-6)
+    v.slider(259, 256, 262, y=5.5)
+    v.bigstar(259, 11)
+    v.platform([(273.5, 5.25), (292, 5.25)], 5, zone=(273.5, 7.5))
+    v.stars(278, 288, 6.4, 3)
+    v.ground("the slope down to the finish", [(292, 5.5), (310, 5.5), (318, 0), (330, 0)])
+    v.endwall(330)
+    v.finish(342)
+    route = (ride(25.5, 38.4) + [X(45.5), J()] + brake(70) + [W(10), R] + brake(72.5) + [("until", "y>", 8.1), R,
+             X(89), J()] + ride(121.5, 146.4) + brake(176.5) + [X(194.4, 2000), ("until", "y>", 5.9), R] +
+             ride(231.5, 246.4) + [X(251.5), J()] + ride(273.5, 290.4) + [X(343)])
+    return v, route
+
+
+def mesa_run():
+    v = mesa_level("slevel10", "level20",
+                   "Level 20: the mesa run, the world's last level. Gaps between climbing and dropping tops, a tilted "
+                   "pad up the cliff, a pad to the ledge of the switch and a steep pad across the pit to its gate, a "
+                   "crate for the plate at a step, a ferry with a slider on its landing, a pen with a colour cube of "
+                   "four stomps, a plate with a slider beyond its door, and the stepping stones to the finish.",
+                   xmax=540, ymax=24)
+    v.ground("the wall behind the start, the first stretch and the step",
+             [(-14, 7), (-10, 7), (-10, 0), (30, 0), (30, 1.5), (48, 1.5)])
+    v.stars(5, 11, 0.9, 3)
+    v.pit(48, 53)
+    v.arc(47.5, 54, 2.5, 2.4, 3)
+    v.ground("the first top", [(53, 1.5), (70, 1.5)])
+    v.pit(70, 75)
+    v.ground("a higher top", [(75, 3), (92, 3)])
+    v.bigstar(83.5, 8.5)
+    v.pit(92, 98)
+    v.ground("down across the gap, on to the cliff's pad", [(98, 0), (125, 0)])
+    v.pad(120, 0, 4800, rotation=-20)
+    v.ground("the cliff of the switch", [(125, 6), (179, 6)])
+    v.checkpoint1(131, 6)
+    v.pad(143, 6, 3900)
+    v.ledge(152, 11.8, 14, "the ledge of the switch")
+    v.switchdoor(157.5, 11.8, 55.5, dy=-5.8, rise=3)
+    v.stars(147, 151, 12.7, 3)
+    v.pad(174, 6, 5000, rotation=-40)
+    v.pit(179, 190)
+    v.arc(180, 189, 8, 3, 3)
+    v.ground("the gate, and down to the crate", [(190, 6), (237, 6), (245, 1.2), (275, 1.2)])
+    wall(v, 213, 6)
+    v.box(264, 1.2)
+    v.platedoor(274.2, 1.2, 6, dy=1.2, rise=3)
+    v.ground("the crate's step, to the ferry", [(275, 2.4), (300, 2.4)])
+    wall(v, 280.2, 2.4)
+    v.checkpoint2(290, 2.4)
+    v.pit(300, 316)
+    v.platform([(301.5, 2.15), (316, 2.15)], 5, zone=(301.5, 4.4))
+    v.stars(304, 312, 3.3, 3)
+    v.ground("the ferry's guarded landing, the pen and the plate before the stones",
+             [(316, 2.4), (360, 2.4)] + pen(360, 2.6, 2.5, y=2.4) + [(450, 2.4)])
+    v.slider(328, 324, 332, y=2.4)
+    v.cube(361.3, 360.6, 362, 4, y=-0.1)
+    v.stars(368, 374, 3.3, 3)
+    v.platedoor(404, 2.4, 2.6, rise=3)
+    wall(v, 406.6, 2.4)
+    v.slider(420, 416, 424, y=2.4)
+    v.arc(412, 426, 3.4, 3, 4)
+    v.pit(450, 501)
+    for x0 in (459, 474, 489):
+        v.ground("a stepping stone", [(x0, 2.4), (x0 + 8, 2.4)], bottom=-6)
+        v.arc(x0 - 8, x0 + 1, 3.4, 2.6, 3)
+    v.ground("the landing", [(501, 2.4), (512, 2.4)])
+    v.endwall(512, 2.4)
+    v.finish(524, 2.4)
+    route = ([R, X(28.4), J(), X(46.6), J(), X(68.6), J(), X(90.4), J(), X(140.6), S, ("until", "y>", 12.4), R,
+              X(160), X(266), X(272.4), J()] + ride(301.5, 314.4) + [X(321.5), J()] + into_pen(360, 260) +
+             brake_wait(404, 70) + [X(411), J(), X(448.6), J(), X(460), J(), X(475), J(), X(490), J(), X(525)])
+    return v, route
+
+
+LEVELS = [mesa_tops, canyon_patrols, pads_and_gates, plates_and_patrols, canyon_ferries, mesa_run]
