@@ -43,59 +43,57 @@ def wall(v, x, y):
 def mesa_tops():
     v = mesa_level("slevel5", "level15",
                    "Level 15: mesa tops. A step up on open ground, then gaps between mesa tops that climb and "
-                   "drop: a jump up across a gap, a drop across the next, a crumbling bridge and a last climb "
-                   "before the slope down to the finish. Basalt ledges above the gaps hold large stars for a "
-                   "higher jump.", xmax=400)
+                   "drop: a jump up across a gap, a drop across the next, a crumbling bridge, stepping stones and "
+                   "a last climb before the slope down to the finish. A basalt ledge over the block holds a "
+                   "large star.", xmax=430)
     v.ground("the wall behind the start, the first stretch and the step", [(-14, 7), (-10, 7), (-10, 0), (30, 0),
-                                                                            (30, 1.5), (48, 1.5)])
+                                                                            (30, 1.5), (50, 1.5)])
     v.stars(5, 11, 0.9, 3)
-    v.stars(34, 42, 2.4, 3)
-    v.pit(48, 53)
-    v.arc(47.5, 54, 2.5, 2.4, 3)
-    v.ground("the first mesa top", [(53, 1.5), (70, 1.5)])
-    v.pit(70, 75)
-    v.arc(69.5, 76, 2.5, 2.8, 3)
-    v.ground("a higher top", [(75, 3), (92, 3)])
-    v.pit(92, 98)
+    v.stars(36, 44, 2.4, 3)
+    v.pit(50, 54)
+    v.arc(49.5, 55, 2.5, 2.4, 3)
+    v.ground("the first mesa top", [(54, 1.5), (74, 1.5)])
+    v.pit(74, 79)
+    v.arc(73.5, 80, 2.5, 2.8, 3)
+    v.ground("a higher top", [(79, 3), (98, 3)])
+    v.pit(98, 103)
     v.ground("down across the gap, with a block under the ledge",
-             [(98, 0), (114, 0), (114, 1.5), (122, 1.5), (122, 0), (128, 0)])
-    v.checkpoint1(106)
-    basalt(v, "the ledge of the first large star", [(124, 5.2), (132, 5.2)], bottom=4.6)
-    v.bigstar(128, 6.6)
-    v.pit(128, 134)
-    v.ground("up again", [(134, 1.5), (150, 1.5)])
-    v.pit(150, 157)
-    v.arc(149.5, 158, 2.5, 2.6, 3)
-    v.ground("a top with a step up", [(157, 1.5), (170, 1.5), (170, 3), (188, 3)])
-    v.pit(188, 196)
-    v.ground("down to the bridge's run-up", [(196, 1.5), (222, 1.5)])
-    v.checkpoint2(204, 1.5)
-    v.stars(210, 216, 2.4, 3)
-    planks = [v.ledge(223.5 + 3 * i, 1.5, 3) for i in range(4)]
+             [(103, 0), (120, 0), (120, 1.5), (128, 1.5), (128, 0), (142, 0)])
+    v.checkpoint1(110)
+    basalt(v, "the ledge of the first large star, reached from the block", [(130, 4.2), (138, 4.2)], bottom=3.6)
+    v.bigstar(134, 5.6)
+    v.pit(142, 146)
+    v.ground("up again", [(146, 1.5), (164, 1.5)])
+    v.pit(164, 170)
+    v.arc(163.5, 171, 2.5, 2.6, 3)
+    v.ground("a top with a step up", [(170, 1.5), (184, 1.5), (184, 3), (204, 3)])
+    v.pit(204, 210)
+    v.ground("down to the bridge's run-up", [(210, 1.5), (236, 1.5)])
+    v.checkpoint2(218, 1.5)
+    v.stars(224, 230, 2.4, 3)
+    planks = [v.ledge(237.5 + 3 * i, 1.5, 3) for i in range(4)]
     for i, p in enumerate(planks):
-        v.crumble(p, 221, 1.5, 0.5 + 0.25 * i)
-    v.pit(222, 234)
-    v.ground("past the bridge", [(234, 1.5), (250, 1.5)])
-    # stepping stones: narrow tops, the middle two higher, with a large star over the last gap
-    v.pit(250, 301)
-    for x0 in (259, 274, 289):
-        v.ground("a stepping stone", [(x0, 1.5), (x0 + 8, 1.5)], bottom=-6)
+        v.crumble(p, 235, 1.5, 0.5 + 0.25 * i)
+    v.pit(236, 248)
+    v.ground("past the bridge", [(248, 1.5), (264, 1.5)])
+    # stepping stones, a jump from each as soon as the ball lands, with a large star over the last gap
+    v.pit(264, 308)
+    for x0, w in ((270, 10), (284, 10), (298, 10)):
+        v.ground("a stepping stone", [(x0, 1.5), (x0 + w, 1.5)], bottom=-6)
         v.arc(x0 - 8, x0 + 1, 2.5, 2.6, 3)
-    v.bigstar(299, 6.4)
-    d = 80
-    v.ground("after the stones", [(301, 1.5), (250 + d, 1.5)])
-    v.pit(250 + d, 256 + d)
-    v.ground("the last climb", [(256 + d, 3), (270 + d, 3)])
-    basalt(v, "the ledge of the second large star", [(271 + d, 7), (277 + d, 7)], bottom=6.4)
-    v.bigstar(274 + d, 8.4)
-    v.pit(270 + d, 277 + d)
-    v.ground("the highest top and the slope down", [(277 + d, 3), (290 + d, 3), (298 + d, 0), (300 + d, 0)])
-    v.endwall(300 + d)
-    v.stars(304 + d, 310 + d, 0.9, 3)
-    v.finish(314 + d)
-    route = [R, X(28.4), J(), X(46.6), J(), X(68.6), J(), X(90.4), J(), X(112.4), J(), X(126.4), J(), X(148.6), J(),
-             X(168.4), J(), X(186.4), J(), X(248.6), J(), X(260), J(), X(275), J(), X(290), J(),
-             X(248.6 + d), J(), X(268.6 + d), J(), X(315 + d)]
+    v.bigstar(308, 6.4)
+    v.ground("after the stones", [(308, 1.5), (344, 1.5)])
+    v.pit(344, 348)
+    v.ground("the last climb", [(348, 3), (368, 3)])
+    v.bigstar(371, 6.6)
+    v.pit(368, 374)
+    v.ground("the highest top and the slope down", [(374, 3), (388, 3), (396, 0), (398, 0)])
+    v.endwall(398)
+    v.stars(402, 408, 0.9, 3)
+    v.finish(412)
+    route = [R, X(27.4), J(), X(48.4), J(), X(72.4), J(), X(96.4), J(), X(117), J(), X(140.4), J(), X(162.4), J(),
+             X(182.2), J(), X(202.4), J(), X(262.6), J(), X(273), J(), X(287), J(), X(301), J(), X(342.4), J(),
+             X(366.4), J(), X(413)]
     return v, route
 
 
@@ -104,64 +102,63 @@ def canyon_patrols():
                    "Level 16: canyon patrols. A slider on open ground, a roller that a timer circle stops, then "
                    "patrols where there is no room to spare: a slider on the top beyond a step, a slider on an "
                    "island between two gaps, a roller in a dip, a colour cube of two stomps on an island, a pair "
-                   "of sliders, a slider beyond the last step, and a roller pacing an island before the last gap.", xmax=500)
+                   "of sliders, a slider beyond the last step, and a roller pacing an island before the last gap.",
+                   xmax=510)
     v.ground("the wall behind the start and the open ground of the first slider",
              [(-14, 7), (-10, 7), (-10, 0), (40, 0)])
     v.stars(5, 11, 0.9, 3)
-    v.slider(30, 27, 33)
-    v.arc(21, 35, 1, 3, 4)
+    v.slider(26, 23, 29)
+    v.arc(17, 31, 1, 3, 4)
     v.pit(40, 46)
-    d = 15
-    v.ground("the roller's run and the step", [(46, 0), (80 + d, 0), (80 + d, 1.5), (120 + d, 1.5)])
+    v.ground("the roller's run and the step", [(46, 0), (90, 0), (90, 1.5), (134, 1.5)])
     v.roller(75, 72, timer=83)
     v.stars(84, 90, 0.9, 3)
-    v.checkpoint1(86 + d, 1.5)
-    v.slider(102 + d, 98 + d, 106 + d, y=1.5)
-    v.pit(120 + d, 127 + d)
-    v.ground("the guarded island", [(127 + d, 1.5), (152 + d, 1.5)], bottom=-8)
-    v.slider(140 + d, 136 + d, 144 + d, y=1.5)
-    v.bigstar(140 + d, 7)
-    v.pit(152 + d, 158 + d)
-    v.ground("the dip of the roller, and on", [(158 + d, 1.5), (171 + d, 1.5), (177 + d, -0.5), (189 + d, -0.5),
-                                              (195 + d, 1.5), (235 + d, 1.5)])
-    v.roller(183 + d, 178.5 + d, right=187.5 + d, y=-0.5)
-    v.arc(169 + d, 195 + d, 1.5, 3.4, 5)
-    v.checkpoint2(205 + d, 1.5)
-    v.stars(211 + d, 217 + d, 2.4, 3)
-    v.pit(235 + d, 241 + d)
-    v.ground("the island of the colour cube", [(241 + d, 1.5), (267 + d, 1.5)], bottom=-8)
-    v.cube(255 + d, 251 + d, 259 + d, 2, y=1.5)
-    v.pit(267 + d, 273 + d)
-    v.ground("the pair of sliders and a last step up", [(273 + d, 1.5), (335 + d, 1.5), (335 + d, 3),
-                                                        (385 + d, 3)])
-    v.slider(291 + d, 288 + d, 294 + d, y=1.5)
-    v.slider(307 + d, 304 + d, 310 + d, y=1.5)
-    v.bigstar(307 + d, 7)
-    v.stars(317 + d, 325 + d, 2.4, 3)
-    v.slider(355 + d, 351 + d, 359 + d, y=3)
-    v.arc(344 + d, 360 + d, 4, 2.8, 3)
-    e = d + 50
-    v.pit(335 + e, 341 + e)
-    v.ground("the island of the pacing roller", [(341 + e, 1.5), (368 + e, 1.5)], bottom=-8)
-    v.roller(356 + e, 352 + e, right=360 + e, y=1.5)
-    v.arc(340 + e, 356 + e, 2.5, 2.6, 3)
-    v.pit(368 + e, 374 + e)
-    v.endwall(374 + e, 1.5)
-    v.stars(378 + e, 382 + e, 2.4, 3)
-    v.finish(388 + e, 1.5)
-    route = [R, X(21.5), J(), X(38.6), J(), X(67), J(), X(78.4 + d), J(), X(93 + d), J(), X(118.6 + d), J(),
-             X(128 + d), J(), X(150.6 + d), J(), X(169 + d), J(), X(233.6 + d), J(), X(246 + d), J(),
-             X(265.6 + d), J(), X(282.5 + d), J(), X(298.5 + d), J(), X(333.4 + d), J(), X(345 + d), J(),
-             X(333.6 + e), J(), X(343 + e), J(), X(366.6 + e), J(), X(390 + e)]
+    v.checkpoint1(101, 1.5)
+    v.slider(120, 118, 122, y=1.5)
+    v.arc(113, 127, 2.5, 3, 4)
+    v.pit(134, 137)
+    v.ground("the guarded island", [(137, 1.5), (176, 1.5)], bottom=-8)
+    v.slider(160, 157, 163, y=1.5)
+    v.bigstar(160, 7)
+    v.pit(176, 180)
+    v.ground("the dip of the roller, and on", [(180, 1.5), (194, 1.5), (198, -0.5), (206, -0.5), (210, 1.5),
+                                              (254, 1.5)])
+    v.roller(202, 199.5, right=204.5, y=-0.5)
+    v.arc(193, 211, 2.5, 3.2, 5)
+    v.checkpoint2(222, 1.5)
+    v.stars(228, 234, 2.4, 3)
+    v.pit(254, 260)
+    v.ground("the island of the colour cube", [(260, 1.5), (298, 1.5)], bottom=-8)
+    v.cube(276, 273, 279, 2, y=1.5)
+    v.pit(298, 304)
+    v.ground("the pair of sliders and a last step up", [(304, 1.5), (366, 1.5), (366, 3), (426, 3)])
+    v.slider(324, 321, 327, y=1.5)
+    v.slider(342, 339, 345, y=1.5)
+    v.bigstar(342, 7)
+    v.stars(351, 359, 2.4, 3)
+    v.slider(392, 389, 395, y=3)
+    v.arc(385, 399, 4, 2.8, 3)
+    v.pit(426, 430)
+    v.ground("the island of the pacing roller", [(430, 1.5), (466, 1.5)], bottom=-8)
+    v.roller(452, 448, right=456, y=1.5)
+    v.arc(445, 459, 2.5, 3, 3)
+    v.pit(466, 470)
+    v.ground("the landing", [(470, 1.5), (472, 1.5)])
+    v.endwall(472, 1.5)
+    v.stars(476, 480, 2.4, 3)
+    v.finish(486, 1.5)
+    route = [R, X(17.5), J(), X(38.6), J(), X(67), J(), X(88.4), J(), X(108.5), J(), X(132.4), J(), X(153), J(),
+             X(174.4), J(), X(193), J(), X(252.4), J(), X(271), J(), X(296.4), J(), X(317), J(), X(335), J(),
+             X(364.4), J(), X(385), J(), X(424.4), J(), X(445), J(), X(464.4), J(), X(488)]
     return v, route
 
 
 def pads_and_gates():
-    v = mesa_level("slevel7", "level17",
-                   "Level 17: pads and gates. A straight pad on open ground, a tilted one up the cliff, then a chain: "
+    v = mesa_level("slevel8", "level18",
+                   "Level 18: pads and gates. A straight pad on open ground, a tilted one up the cliff, then a chain: "
                    "a pad up to the ledge of a one-shot switch, a steep pad across the pit to the gate that switch "
-                   "opened, a shaft whose pad throws harder at each bounce up to a patrolled top, and pads across "
-                   "an island over the last pit.", xmax=330, ymax=26)
+                   "opened, a shaft whose pad throws harder at each bounce up to the high ground, pads across "
+                   "an island over the last pit and a tilted pad up to the finish.", xmax=364, ymax=26)
     v.ground("the wall behind the start and the run to the cliff", [(-14, 7), (-10, 7), (-10, 0), (64, 0)])
     v.stars(4, 10, 0.9, 3)
     v.pad(25, 0, 3200)
@@ -173,39 +170,41 @@ def pads_and_gates():
     v.ledge(91, 11.8, 14, "the ledge of the switch")
     v.switchdoor(96.5, 11.8, 55.5, dy=-5.8, rise=3)
     v.stars(86, 90, 12.7, 3)
-    v.bigstar(104, 16.5)
+    v.bigstar(104, 15.5)
     v.pad(113, 6, 5000, rotation=-40)
-    v.pit(118, 129)
-    v.arc(119, 128, 8, 3, 4)
-    v.ground("beyond the pit: the gate and the shaft's edge", [(129, 6), (176, 6)])
+    v.pit(118, 127)
+    v.arc(119, 126, 8, 3, 4)
+    v.ground("beyond the pit: the gate and the shaft's edge", [(127, 6), (176, 6)])
     wall(v, 152, 6)
     v.stars(158, 164, 6.9, 3)
     v.ground("the floor of the shaft", [(176, 0), (177.8, 0)])
     v.pad(176.9, 0, 3000, inc=800)
-    v.ground("the wall the rising bounces clear, the patrolled top and the slope down",
+    v.ground("the wall the rising bounces clear, the high ground and the slope down",
              [(177.8, 12), (230, 12), (244, 0), (262, 0)])
     v.star(177, 10)
     v.star(177, 13)
     v.checkpoint2(190, 12)
-    v.slider(212, 208, 216, y=12)
-    v.arc(203, 219, 13, 3, 4)
+    v.arc(203, 217, 13, 3, 4)
     v.pit(262, 294)
     v.ground("the island in the pit", [(269, 0), (282, 0)], bottom=-6)
     v.pad(259, 0, 4300, rotation=-38)
     v.pad(281, 0, 4300, rotation=-38)
     v.star(270, 6)
     v.star(286, 6)
-    v.endwall(294)
+    v.ground("beyond the pit, to the last cliff", [(294, 0), (330, 0)])
     v.stars(298, 304, 0.9, 3)
-    v.finish(310)
-    route = [R, X(79.6), S, ("until", "y>", 12.4), R, X(99), X(175), S, ("until", "y>", 13.2), R, X(201.5), J(),
-             X(311)]
+    v.stars(310, 316, 0.9, 3)
+    v.pad(325, 0, 4800, rotation=-20)
+    v.endwall(330, 6)
+    v.finish(344, 6)
+    route = [R, X(80.6), S, ("until", "y>", 12.4), R, X(99), X(175),
+             X(345, 3000)]
     return v, route
 
 
 def plates_and_patrols():
-    v = mesa_level("slevel8", "level18",
-                   "Level 18: plates under watch. A plate to wait on and a crate for the plate at a step, each alone; "
+    v = mesa_level("slevel7", "level17",
+                   "Level 17: plates under watch. A plate to wait on and a crate for the plate at a step, each alone; "
                    "then a plate whose door lets out onto a slider's beat, a crate whose plate holds a door beyond "
                    "a gap, a one-shot switch on an island between two gaps, a roller pacing behind its gate, a "
                    "plate with a slider beyond, a crate on an island, and a last plate.", xmax=400)
@@ -328,14 +327,14 @@ def mesa_run():
                    "four stomps, a plate with a slider beyond its door, and the stepping stones to the finish.",
                    xmax=540, ymax=24)
     v.ground("the wall behind the start, the first stretch and the step",
-             [(-14, 7), (-10, 7), (-10, 0), (30, 0), (30, 1.5), (48, 1.5)])
+             [(-14, 7), (-10, 7), (-10, 0), (30, 0), (30, 1.5), (50, 1.5)])
     v.stars(5, 11, 0.9, 3)
-    v.pit(48, 53)
-    v.arc(47.5, 54, 2.5, 2.4, 3)
-    v.ground("the first top", [(53, 1.5), (70, 1.5)])
-    v.pit(70, 75)
-    v.ground("a higher top", [(75, 3), (92, 3)])
-    v.bigstar(83.5, 8.5)
+    v.pit(50, 54)
+    v.arc(49.5, 55, 2.5, 2.4, 3)
+    v.ground("the first top", [(54, 1.5), (72, 1.5)])
+    v.pit(72, 76)
+    v.ground("a higher top", [(76, 3), (92, 3)])
+    v.bigstar(84, 8.5)
     v.pit(92, 98)
     v.ground("down across the gap, on to the cliff's pad", [(98, 0), (125, 0)])
     v.pad(120, 0, 4800, rotation=-20)
@@ -346,9 +345,9 @@ def mesa_run():
     v.switchdoor(157.5, 11.8, 55.5, dy=-5.8, rise=3)
     v.stars(147, 151, 12.7, 3)
     v.pad(174, 6, 5000, rotation=-40)
-    v.pit(179, 190)
-    v.arc(180, 189, 8, 3, 3)
-    v.ground("the gate, and down to the crate", [(190, 6), (237, 6), (245, 1.2), (275, 1.2)])
+    v.pit(179, 188)
+    v.arc(180, 187, 8, 3, 3)
+    v.ground("the gate, and down to the crate", [(188, 6), (237, 6), (245, 1.2), (275, 1.2)])
     wall(v, 213, 6)
     v.box(264, 1.2)
     v.platedoor(274.2, 1.2, 6, dy=1.2, rise=3)
@@ -374,10 +373,10 @@ def mesa_run():
     v.ground("the landing", [(501, 2.4), (512, 2.4)])
     v.endwall(512, 2.4)
     v.finish(524, 2.4)
-    route = ([R, X(28.4), J(), X(46.6), J(), X(68.6), J(), X(90.4), J(), X(140.6), S, ("until", "y>", 12.4), R,
+    route = ([R, X(27.4), J(), X(48.4), J(), X(70.4), J(), X(90.4), J(), X(141), S, ("until", "y>", 12.4), R,
               X(160), X(266), X(272.4), J()] + ride(301.5, 314.4) + [X(321.5), J()] + into_pen(360, 260) +
              brake_wait(404, 70) + [X(411), J(), X(448.6), J(), X(460), J(), X(475), J(), X(490), J(), X(525)])
     return v, route
 
 
-LEVELS = [mesa_tops, canyon_patrols, pads_and_gates, plates_and_patrols, canyon_ferries, mesa_run]
+LEVELS = [mesa_tops, canyon_patrols, plates_and_patrols, pads_and_gates, canyon_ferries, mesa_run]

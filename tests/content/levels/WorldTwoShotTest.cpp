@@ -69,8 +69,8 @@ TEST_P(WorldTwoShot, MidLevelShowsTheBallUnderTheDuskSkyOnSandstone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldTwoShot,
-                         ::testing::Values(Shot{"slevel5", 1450}, Shot{"slevel6", 1100}, Shot{"slevel7", 460},
-                                           Shot{"slevel8", 1300}, Shot{"slevel9", 900},
+                         ::testing::Values(Shot{"slevel5", 1450}, Shot{"slevel6", 1100},
+                                           Shot{"slevel7", 1300}, Shot{"slevel8", 460}, Shot{"slevel9", 900},
                                            Shot{"slevel10", 2300}),
                          [](const auto& shot) { return std::string(shot.param.scene); });
 
