@@ -276,26 +276,27 @@ def brake(x):
 def canyon_ferries():
     v = mesa_level("slevel9", "level19",
                    "Level 19: canyon ferries. A ferry alone, then a slider on its landing; a lift up to the rim where "
-                   "a colour cube of three stomps patrols; a ferry that slopes down across the canyon; a looping "
+                   "a colour cube of three stomps patrols a dip; a ferry that slopes down across the canyon; a looping "
                    "platform to ride up to a higher landing; a circling platform below a large star; and a chain of "
                    "two ferries with a guarded island between them.", xmax=360, ymax=24)
     v.ground("the wall behind the start", [(-14, 7), (-10, 7), (-10, 0), (24, 0)])
     v.stars(5, 11, 0.9, 3)
     v.pit(24, 40)
-    v.platform([(25.5, -0.25), (40, -0.25)], 5, zone=(25.5, 2))
+    v.platform([(25.5, -0.25), (40, -0.25)], 4, zone=(25.5, 2))
     v.stars(28, 36, 0.9, 3)
     v.ground("the first landing with its slider, and the notch of the lift",
-             [(40, 0), (71, 0), (71, -0.5), (74, -0.5), (74, 8), (120, 8)])
+             [(40, 0), (71, 0), (71, -0.5), (74, -0.5), (74, 8), (88, 8), (92, 6), (100, 6),
+              (104, 8), (120, 8)])
     v.slider(52, 48, 56)
-    v.platform([(72.5, -0.25), (72.5, 7.75)], 3.5, zone=(72.5, 2))
+    v.platform([(72.5, -0.25), (72.5, 8.1)], 3, zone=(72.5, 2))
     v.stars(72.5, 72.5, (3, 6), 2)
     v.checkpoint1(80, 8)
-    v.cube(98, 94, 102, 3, y=8)
-    v.arc(89, 105, 9, 3, 4)
+    v.cube(96, 93.5, 98.5, 3, y=6)
+    v.arc(87, 103, 9, 3, 4)
     v.pit(120, 150, y=-6)
-    v.platform([(121.5, 7.75), (148, 1.75)], 5, zone=(121.5, 10))
+    v.platform([(121.5, 7.75), (147, 2.0)], 5, zone=(121.5, 10))
     v.stars(128, 142, (7.5, 4.5), 3)
-    v.ground("below the sloping ferry", [(150, 2), (175, 2)])
+    v.ground("below the sloping ferry", [(149, 2), (175, 2)])
     v.checkpoint2(160, 2)
     v.pit(175, 196)
     v.platform([(176.5, 1.75), (195, 1.75), (195, 5.5), (176.5, 5.5)], 4.5, loop=True, zone=(176.5, 4))
@@ -313,8 +314,8 @@ def canyon_ferries():
     v.ground("the slope down to the finish", [(292, 5.5), (310, 5.5), (318, 0), (330, 0)])
     v.endwall(330)
     v.finish(342)
-    route = (ride(25.5, 38.4) + [X(45.5), J()] + brake(70) + [W(10), R] + brake(72.5) + [("until", "y>", 8.1), R,
-             X(89), J()] + ride(121.5, 146.4) + brake(176.5) + [X(194.4, 2000), ("until", "y>", 5.9), R] +
+    route = (ride(25.5, 38.4) + [X(45.5), J()] + [X(68.2), S, ("until", "y>", 7.6), R,
+             X(87), J()] + ride(121.5, 146.4) + brake(176.5) + [X(194.4, 2000), ("until", "y>", 5.9), R] +
              ride(231.5, 246.4) + [X(251.5), J()] + ride(273.5, 290.4) + [X(343)])
     return v, route
 
