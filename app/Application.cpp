@@ -2,6 +2,7 @@
 
 #include "app/Modules.hpp"
 #include "app/RenderedLoop.hpp"
+#include "editor/EditorMode.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/content/AssetService.hpp"
 #include "engine/content/ContentLibrary.hpp"
@@ -66,8 +67,10 @@ void Application::setUp() {
     rt.settings() = ContentLibrary::loadSettings(root);
     registerModules(rt);
     // Nobody listens to a run without a window: it opens no audio device, and its sounds are only traced.
+    // The editor rebuilds its scene at every change: it stays silent rather than restart the music each time.
     if (auto* audio = rt.system<AudioSystem>();
-        audio && !options_.screenshot && (options_.headless || !Window::displayAvailable()))
+        audio &&
+        (options_.edit || (!options_.screenshot && (options_.headless || !Window::displayAvailable()))))
         audio->setHeadless(true);
     // Web addresses are only recorded until a window is really open: a run without one (headless,
     // or no display to be had) never starts a browser.
@@ -84,10 +87,10 @@ void Application::setUp() {
     if (rt.sceneProvider()->sceneNames().empty())
         throw std::runtime_error("scenes/build.json lists no scenes");
     int first = 0;
-    if (options_.scene) {
-        first = rt.sceneIndex(*options_.scene);
+    if (const auto& name = options_.edit ? options_.edit : options_.scene) {
+        first = rt.sceneIndex(*name);
         if (first < 0)
-            throw std::runtime_error("unknown scene \"" + *options_.scene +
+            throw std::runtime_error("unknown scene \"" + *name +
                                      "\": not in content/scenes/build.json (see --list-scenes)");
     }
     firstScene_ = rt.sceneProvider()->build(rt, first);
@@ -101,6 +104,17 @@ void Application::setUp() {
     if (timeline) playTimeline(rt, std::move(*timeline));
     if (options_.recordFile) recordInputFile(rt, *options_.recordFile);
 
+    if (options_.edit) {
+        // Whatever the edited scene does to saved keys stays in memory: the player's saves are not touched.
+        registerSave(rt, SaveStore::inMemory());
+        EditorMode::Options edit;
+        edit.scene = *options_.edit;
+        edit.source = root / "scenes" / (*options_.edit + ".scene.json");
+        edit.file = options_.editSave ? std::filesystem::path(*options_.editSave) : edit.source;
+        edit.replay = root / "replays" / (*options_.edit + ".input.json");
+        rt.addSystem<EditorMode>(rt, *content_, std::move(edit));
+        return;
+    }
     std::string notice;
     std::filesystem::path db =
         options_.saveDb ? std::filesystem::path(*options_.saveDb) : SaveStore::defaultPath();
@@ -111,7 +125,13 @@ void Application::setUp() {
 }
 
 void Application::start() {
-    if (firstScene_) runtime_->setScene(std::move(firstScene_));
+    if (!firstScene_) return;
+    if (auto* editor = runtime_->system<EditorMode>()) {
+        firstScene_.reset();
+        editor->rebuild();
+        return;
+    }
+    runtime_->setScene(std::move(firstScene_));
 }
 
 int Application::run(std::ostream& out) {

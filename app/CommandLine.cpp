@@ -115,7 +115,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                 throw UsageError("--ads expects \"placeholder\" or \"none\", got \"" + mode +
                                  "\": no advertising network is ever contacted");
             c.ads = mode;
-        } else if (a == "--list-scenes")
+        } else if (a == "--edit")
+            c.edit = value();
+        else if (a == "--edit-save")
+            c.editSave = value();
+        else if (a == "--list-scenes")
             flag(c.listScenes);
         else if (a == "--version" || a == "-v")
             flag(c.version);
@@ -132,6 +136,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                          " and --headless cannot be combined");
     if (c.headless && c.screenshot) throw UsageError("--screenshot and --headless cannot be combined");
     if (c.headless && c.windowSize) throw UsageError("--size and --headless cannot be combined");
+    if (c.edit && c.scene) throw UsageError("--edit SCENE and --scene cannot be combined");
+    if (c.editSave && !c.edit) throw UsageError("--edit-save needs --edit SCENE");
     return c;
 }
 
@@ -158,6 +164,8 @@ const char* CommandLine::usage() {
            "  --content DIR        read content from this folder\n"
            "  --ads MODE           \"placeholder\" draws placeholder advertisements; \"none\" (default) "
            "draws none\n"
+           "  --edit SCENE         open the scene in the level editor (F2 opens it in a running game)\n"
+           "  --edit-save FILE     where the editor saves the scene (default: the scene's own file)\n"
            "  --list-scenes        print the scene list and exit\n"
            "  -v, --version        print the version and exit\n"
            "  -h, --help           print this help and exit\n";

@@ -32,6 +32,9 @@ struct CommandLine {
     std::optional<long long> atFrame;
     std::optional<std::string> contentDir;
     std::optional<std::string> ads;
+    std::optional<std::string> edit; // --edit SCENE: open the scene in the level editor
+    std::optional<std::string>
+        editSave; // --edit-save FILE: where the editor saves (default: the scene's file)
     bool listScenes = false;
     bool version = false;
     bool help = false;

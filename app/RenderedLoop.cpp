@@ -3,6 +3,9 @@
 #include "app/PhysicsShapes.hpp"
 #include "app/ScreenshotFolder.hpp"
 
+#include "editor/EditorMode.hpp"
+#include "editor/EditorView.hpp"
+#include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/input/SdlInput.hpp"
@@ -86,6 +89,9 @@ struct RenderedLoop::Impl {
             case SDL_SCANCODE_F1:
                 inspector->toggle();
                 return;
+            case SDL_SCANCODE_F2:
+                if (!scripted) openEditor();
+                return;
             default:
                 break;
             }
@@ -97,6 +103,10 @@ struct RenderedLoop::Impl {
         const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
         if ((pointer && gui->wantsPointer()) || (keys && gui->wantsKeyboard())) return;
         if (sdlInput) sdlInput->handle(e);
+        // While a scene is edited the mouse belongs to the editor, not to the level's buttons.
+        if (EditorMode* editor = rt.system<EditorMode>();
+            editor && editor->mode() == EditorMode::Mode::Edit && pointer)
+            return;
         const glm::vec2 screen = glm::vec2(window->drawableSize());
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -137,6 +147,24 @@ struct RenderedLoop::Impl {
         }
     }
 
+    // F2 in a running game: the current scene opens in the editor (its saved keys stay the game's).
+    void openEditor() {
+        if (rt.system<EditorMode>()) return;
+        auto* content = dynamic_cast<ContentLibrary*>(rt.sceneProvider());
+        if (!content) return;
+        EditorMode::Options options;
+        options.scene = rt.scene().name();
+        options.file = content->root() / "scenes" / (options.scene + ".scene.json");
+        options.replay = content->root() / "replays" / (options.scene + ".input.json");
+        try {
+            auto& editor = rt.addSystem<EditorMode>(rt, *content, std::move(options));
+            editor.setViewport(window->size(), window->drawableSize());
+            editor.rebuild();
+        } catch (const std::exception& failure) {
+            rt.log().error(std::string("editor: ") + failure.what());
+        }
+    }
+
     void drawFrame() {
         const glm::ivec2 size = window->drawableSize();
         if (size.x <= 0 || size.y <= 0) return; // minimised
@@ -145,6 +173,7 @@ struct RenderedLoop::Impl {
         gui->beginFrame();
         ImGuiLayer::drawComponents(rt.scene());
         inspector->draw(size);
+        if (EditorMode* editor = rt.system<EditorMode>()) EditorView::draw(*editor, rt, size);
         gui->endFrame();
     }
 
@@ -238,6 +267,8 @@ void RenderedLoop::run() {
             const glm::ivec2 s = m.window->size();
             m.sdlInput->setWindowSize(s.x, s.y);
         }
+        if (EditorMode* editor = rt.system<EditorMode>())
+            editor->setViewport(m.window->size(), m.window->drawableSize());
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) / frequency;

@@ -196,8 +196,30 @@ h2=$(hats 22 "x..x.x..")
 
 # ---- third world ----
 
-# Third world: until it has its own tune, the first world's.
-cp "$out/level_music.wav" "$out/world3_music.wav"
+# Third world: the frozen heights. A minor, a plucked bell lead with a two-eighth echo over a pulsing
+# bass; B climbs higher, C thins to a sparse arpeggio over a slow bass, then A returns. 30 bars, 48 s.
+w3_a="880 r 659.25 r 523.25 659.25 880 r | 698.46 r 523.25 r 440 523.25 698.46 r |\
+ 783.99 r 659.25 r 523.25 659.25 783.99 1046.5 | 987.77 r 830.61 r 659.25 r r r"
+w3_a2="880 r 659.25 r 523.25 659.25 880 r | 698.46 r 523.25 r 440 523.25 698.46 r |\
+ 783.99 r 659.25 r 523.25 659.25 783.99 1046.5 | 880 r 659.25 r 440 r r r"
+w3_b="587.33 698.46 880 1174.66 880 698.46 587.33 r | 523.25 659.25 880 1046.5 880 659.25 523.25 r |\
+ 523.25 698.46 880 1046.5 1174.66 1046.5 880 698.46 | 659.25 830.61 987.77 1318.51 987.77 r r r"
+w3_b2="587.33 698.46 880 1174.66 880 698.46 587.33 r | 523.25 659.25 880 1046.5 880 659.25 523.25 r |\
+ 523.25 698.46 880 1046.5 1174.66 1046.5 880 698.46 | 659.25 r 830.61 r 987.77 r r r"
+w3_c="1318.51 r r 987.77 r r 880 r | 1174.66 r r 880 r r 698.46 r | 1046.5 r r 783.99 r r 659.25 r |\
+ 987.77 r r 830.61 r r 659.25 r | 1318.51 r r 1046.5 r r 880 r | 987.77 r 830.61 r 659.25 r r r"
+voice "$work/world3_lead.wav" pluck -12 "$w3_a | $w3_a2 | $w3_b | $w3_b2 | $w3_c | $w3_a | $w3_a2"
+"$sox" -R "$work/world3_lead.wav" "$work/world3_tune.wav" echo 0.8 0.75 400 0.35 trim 0 48
+voice "$work/world3_bass_ab.wav" triangle -9 "$(bassline Am F C Em Am F C Am Dm Am F Em Dm Am F Em)"
+voice "$work/world3_bass_c.wav" triangle -9 "$(calmbass Am Dm F Em Am Em)"
+voice "$work/world3_bass_a.wav" triangle -9 "$(bassline Am F C Em Am F C Am)"
+join "$work/world3_bass.wav" "$work/world3_bass_ab.wav" "$work/world3_bass_c.wav" "$work/world3_bass_a.wav"
+# Ticks on the off-beats through A and B, none in C, back for the last A.
+h3=$(hats 16 "x.x.x.xx")
+h3b=$(hats 8 "x.x.x.xx")
+"$sox" "${fmt[@]}" -n "$work/world3_quiet_c.wav" trim 0 9.6
+"$sox" -R "$h3" "$work/world3_quiet_c.wav" "$h3b" "$work/world3_hatline.wav"
+"$sox" -R -m "$work/world3_tune.wav" "$work/world3_bass.wav" "$work/world3_hatline.wav" "$out/world3_music.wav" gain -3 trim 0 48
 
 # ---- fourth world ----
 

@@ -70,10 +70,14 @@ TEST_F(SolverRun, FailuresEndWithExitTwoAndOneLineAndKeepTheOldReplay) {
         const char* args;
         const char* says;
     };
-    for (auto [args, says] : {Case{"nosuchlevel", "unknown scene \"nosuchlevel\""},
-                              Case{"nofinish", "\"nofinish\" has no finish"},
-                              Case{"fixlevel --budget 0.001", "fixlevel not solved within 0.001 s: got to x"},
-                              Case{"fixlevel --stars x", "--stars expects"}}) {
+    for (auto [args, says] :
+         {Case{"nosuchlevel", "unknown scene \"nosuchlevel\""},
+          Case{"nofinish", "\"nofinish\" has no finish"},
+          Case{"fixlevel --budget 0.001", "fixlevel not solved within 0.001 s: got to x"},
+          Case{"fixlevel --stars x", "--stars expects"}, Case{"fixlevel --via 3", "--via expects X,Y"},
+          Case{"fixlevel --via 3,1,0", "the radius must be > 0"},
+          Case{"fixlevel --via 3,1,1,later", "--via expects an integer"},
+          Case{"fixlevel --via 3,1,1,open", "no plate or switch within 1"}}) {
         SCOPED_TRACE(args);
         std::ofstream(out) << old;
         const Result r = solve(std::string(args) + " --out " + out.string());

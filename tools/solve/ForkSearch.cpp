@@ -1,5 +1,7 @@
 #include "tools/solve/ForkSearch.hpp"
 
+#include "tools/solve/ProgressField.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -128,6 +130,8 @@ struct Node {
     LevelProbe probe;
     int fd = -1;
     int depth = 0; // forks since the process last played from the start
+    int stage = 0; // stages reached
+    int held = 0;  // frames spent so far within the current stage's waypoint, when it asks for a wait
     double f = 0;
 };
 
@@ -187,13 +191,129 @@ SearchResult ForkSearch::run() {
     const int wanted = options_.stars < 0 ? totalStars : std::min(options_.stars, totalStars);
     const double perFrame = options_.speed / 60.0;
 
-    auto distanceToGo = [&](const LevelProbe& p) {
-        double d = 0, x = p.x, y = p.y;
-        auto go = [&](double tx, double ty) {
-            d += std::hypot(tx - x, ty - y);
-            x = tx;
-            y = ty;
+    // The free space of the level's fixed ground, over a box around everything the run is to reach.
+    float x0 = std::min(game_.finishX(), 0.0f), x1 = game_.finishX(), y1 = game_.finishY();
+    auto cover = [&](float x, float y) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    };
+    for (const auto& star : game_.stars())
+        cover(star.x, star.y);
+    for (const auto& flag : game_.flags())
+        cover(flag.x, flag.y);
+    for (const auto& v : options_.via)
+        cover(v.x, v.y);
+    FreeSpace space;
+    if (!options_.straightLine) {
+        const float r = game_.ballRadius() * 0.8f;
+        space = FreeSpace::sample(x0 - 30, game_.floorY() - 1, x1 + 30, y1 + 14, 0.25f,
+                                  [&](float x, float y) { return game_.fixedGroundAt(x, y, r); });
+    }
+    std::vector<std::unique_ptr<ProgressField>> fields;
+    struct Target {
+        float x = 0, y = 0;
+        const ProgressField* field = nullptr;
+        double from(float fx, float fy) const {
+            return field ? field->at(fx, fy) : std::hypot(x - fx, y - fy);
+        }
+    };
+    auto targetAt = [&](float x, float y, float radius) {
+        Target t{x, y, nullptr};
+        if (!options_.straightLine) {
+            fields.push_back(std::make_unique<ProgressField>(space, x, y, radius));
+            t.field = fields.back().get();
+        }
+        return t;
+    };
+
+    // The stages: the waypoints in their order, each checkpoint flag where it falls among them along the
+    // level, then the finish.
+    struct Goal {
+        float x = 0, y = 0, radius = 0;
+        int flag = 0;  // reached when the checkpoint value is at least this (0: by position)
+        int wait = 0;  // frames to stay within reach
+        int door = -1; // reached when this door stands open
+        Target target;
+    };
+    std::vector<Goal> goals;
+    const Target finishTarget = targetAt(game_.finishX(), game_.finishY(), 0.5f);
+    for (const auto& v : options_.via) {
+        const int door = v.open ? game_.doorNear(v.x, v.y, v.radius) : -1;
+        if (v.open && door < 0)
+            throw std::runtime_error("no plate or switch within " + std::to_string(v.radius) +
+                                     " of the waypoint " + std::to_string(v.x) + "," + std::to_string(v.y));
+        goals.push_back({v.x, v.y, v.radius, 0, v.wait, door, {}});
+    }
+    if (options_.flagStages) {
+        std::vector<SolverGame::Flag> flags = game_.flags();
+        std::stable_sort(flags.begin(), flags.end(), [](auto& a, auto& b) { return a.number < b.number; });
+        std::size_t from = 0;
+        for (const auto& flag : flags) {
+            const double toGo = finishTarget.from(flag.x, flag.y);
+            std::size_t i = from;
+            while (i < goals.size() &&
+                   !(goals[i].flag == 0 && finishTarget.from(goals[i].x, goals[i].y) < toGo))
+                ++i;
+            goals.insert(goals.begin() + static_cast<std::ptrdiff_t>(i),
+                         Goal{flag.x, flag.y, 1.0f, flag.number, 0, -1, {}});
+            from = i + 1;
+        }
+    }
+    for (auto& g : goals)
+        g.target = targetAt(g.x, g.y, std::max(0.5f, g.radius));
+    goals.push_back({game_.finishX(), game_.finishY(), 0, -1, 0, -1, finishTarget});
+    const int lastStage = static_cast<int>(goals.size()) - 1;
+    result.stages = lastStage;
+    // From each stage's goal, the distance through the later ones to the finish.
+    std::vector<double> rest(goals.size(), 0.0);
+    std::vector<int> waitsAfter(goals.size(), 0);
+    for (int k = lastStage - 1; k >= 0; --k) {
+        rest[k] = goals[k + 1].target.from(goals[k].x, goals[k].y) + rest[k + 1];
+        waitsAfter[k] = goals[k + 1].wait + waitsAfter[k + 1];
+    }
+    std::vector<Target> starTargets;
+    if (wanted > 0)
+        for (const auto& star : game_.stars())
+            starTargets.push_back(targetAt(star.x, star.y, 0.5f));
+
+    // The stage a branch has reached, and its frames held at a waypoint that asks for a wait.
+    auto advance = [&](Node& n, const Node& parent) {
+        n.stage = parent.stage;
+        n.held = parent.held;
+        const LevelProbe &from = parent.probe, &to = n.probe;
+        while (n.stage < lastStage) {
+            const Goal& g = goals[n.stage];
+            bool reached = false;
+            if (g.flag > 0) {
+                reached = to.checkpoint >= g.flag;
+            } else if (g.door >= 0) {
+                reached = to.doorLeft[g.door] < 0.05f;
+            } else if (g.wait > 0) {
+                n.held =
+                    std::hypot(to.x - g.x, to.y - g.y) <= g.radius ? n.held + (to.frame - from.frame) : 0;
+                reached = n.held >= g.wait;
+            } else {
+                // The nearest point of the chunk's straight path from `from` to `to`.
+                const double dx = to.x - from.x, dy = to.y - from.y, len = dx * dx + dy * dy;
+                const double t =
+                    len > 0 ? std::clamp(((g.x - from.x) * dx + (g.y - from.y) * dy) / len, 0.0, 1.0) : 0;
+                reached = std::hypot(from.x + t * dx - g.x, from.y + t * dy - g.y) <= g.radius;
+            }
+            if (!reached) break;
+            ++n.stage;
+            n.held = 0;
+        }
+    };
+    auto distanceToGo = [&](const LevelProbe& p, int stage) {
+        double d = 0;
+        float x = p.x, y = p.y;
+        auto go = [&](const Target& t) {
+            d += t.from(x, y);
+            x = t.x;
+            y = t.y;
         };
+        std::vector<std::pair<float, int>> chosen;
         if (const int need = wanted - p.starsTaken; need > 0) {
             // The stars still wanted: those ahead first, in order along the level, then the nearest behind.
             std::vector<std::pair<float, int>> ahead, behind;
@@ -204,19 +324,34 @@ SearchResult ForkSearch::run() {
             }
             std::sort(ahead.begin(), ahead.end());
             std::sort(behind.begin(), behind.end(), [](auto& a, auto& b) { return a.first > b.first; });
-            std::vector<std::pair<float, int>> chosen(ahead.begin(),
-                                                      ahead.begin() + std::min<int>(need, ahead.size()));
+            chosen.assign(ahead.begin(), ahead.begin() + std::min<int>(need, ahead.size()));
             for (int i = 0; static_cast<int>(chosen.size()) < need && i < static_cast<int>(behind.size());
                  ++i)
                 chosen.push_back(behind[i]);
             std::sort(chosen.begin(), chosen.end());
-            for (auto& [sx, i] : chosen)
-                go(sx, game_.stars()[i].y);
         }
-        go(game_.finishX(), game_.finishY());
+        // Each star is taken on the way to the first stage beyond it.
+        std::size_t c = 0;
+        for (int k = stage; k <= lastStage; ++k) {
+            while (c < chosen.size() && (k == lastStage || chosen[c].first <= goals[k].x))
+                go(starTargets[chosen[c++].second]);
+            go(goals[k].target);
+            if (c == chosen.size()) {
+                d += rest[k];
+                break;
+            }
+        }
         return d;
     };
-    auto rank = [&](const LevelProbe& p) { return p.frame + options_.weight * distanceToGo(p) / perFrame; };
+    // A wait still to be held counts as the frames it takes.
+    auto rank = [&](const Node& n) {
+        const Goal& g = goals[n.stage];
+        double waits = std::max(0, g.wait - n.held) + waitsAfter[n.stage];
+        if (g.door >= 0 && game_.doors()[g.door].step > 0)
+            waits += n.probe.doorLeft[g.door] / game_.doors()[g.door].step;
+        return n.probe.frame + options_.weight * distanceToGo(n.probe, n.stage) / perFrame + waits -
+               options_.stageBonus * n.stage;
+    };
     auto stateKey = [&](const Node& n) {
         const LevelProbe& p = n.probe;
         std::uint64_t h = 1469598103934665603ull;
@@ -225,6 +360,8 @@ SearchResult ForkSearch::run() {
         h = mix(h, std::lround(p.vx * 2));
         h = mix(h, std::lround(p.vy * 2));
         h = mix(h, p.checkpoint);
+        h = mix(h, n.stage);
+        h = mix(h, n.held);
         h = mix(h, p.frame / 60);
         for (auto w : p.starMask)
             h = mix(h, static_cast<std::int64_t>(w));
@@ -300,7 +437,7 @@ SearchResult ForkSearch::run() {
         Node n;
         n.probe = arrived.begin()->second.probe;
         n.fd = fdOf.begin()->second;
-        n.f = rank(n.probe);
+        n.f = rank(n);
         n.probe.privateKb = 0; // what it holds, it shares with this process
         nodes.push_back(std::move(n));
         open.insert({nodes.back().f, 0});
@@ -452,6 +589,7 @@ SearchResult ForkSearch::run() {
             n.jump = b.jump;
             n.events = eventsOf(b);
             n.probe = report.probe;
+            advance(n, nodes[b.parent]);
             n.fd = fdOf[id];
             ++result.simulated;
             account(n.probe);
@@ -462,6 +600,7 @@ SearchResult ForkSearch::run() {
             const LevelProbe& p = node.probe;
             result.bestX = std::max(result.bestX, p.x);
             result.bestStars = std::max(result.bestStars, p.starsTaken);
+            result.bestStage = std::max(result.bestStage, node.stage);
             if (p.hurt || p.doomed) {
                 ++result.deathsAvoided;
                 retire(node);
@@ -478,7 +617,7 @@ SearchResult ForkSearch::run() {
                 retire(node);
                 continue;
             }
-            node.f = rank(p);
+            node.f = rank(node);
             open.insert({node.f, index});
         }
         // Keep to the memory and process limits: the least promising nodes go.
@@ -490,10 +629,11 @@ SearchResult ForkSearch::run() {
         result.peakKb = std::max(result.peakKb, liveKb);
         if (debug && !open.empty()) {
             const Node& best = nodes[open.begin()->second];
-            std::fprintf(stderr,
-                         "round %lld: open %zu best f %.0f frame %d x %.2f y %.2f v %.2f,%.2f stars %d\n",
-                         result.expanded, open.size(), best.f, best.probe.frame, best.probe.x, best.probe.y,
-                         best.probe.vx, best.probe.vy, best.probe.starsTaken);
+            std::fprintf(
+                stderr,
+                "round %lld: open %zu best f %.0f frame %d x %.2f y %.2f v %.2f,%.2f stars %d stage %d\n",
+                result.expanded, open.size(), best.f, best.probe.frame, best.probe.x, best.probe.y,
+                best.probe.vx, best.probe.vy, best.probe.starsTaken, best.stage);
         }
     }
 

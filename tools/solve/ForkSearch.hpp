@@ -8,6 +8,15 @@
 
 namespace tw {
 
+/// A point the run must pass on its way (in the order given): within `radius` of (x, y); with `wait`
+/// above 0, staying there for that many frames; with `open`, until the door worked by the plate or switch
+/// nearest (x, y) (within `radius`) stands open (the ball or a crate pushed there holds the plate).
+struct Waypoint {
+    float x = 0, y = 0, radius = 1.5f;
+    int wait = 0;
+    bool open = false;
+};
+
 /// How the search runs.
 struct SearchOptions {
     int chunk = 8;    // frames an input is held
@@ -17,11 +26,15 @@ struct SearchOptions {
     double budgetSeconds = 120;
     double weight = 1.6;  // greed: weight of the distance still to go against the frames spent
     double speed = 9.0;   // units per second the distance still to go is assumed to shrink at
-    int maxFrames = 3600; // no timeline longer than this
+    int maxFrames = 7200; // no timeline longer than this
     int maxDepth = 4;     // forks in a row before a node is played afresh from the start
     std::int64_t memoryKb = 2 * 1024 * 1024;
-    bool verbose = false; // a line per round on stderr
-    int stars = 0;        // star pickups the run must have taken at the finish (-1: all)
+    bool verbose = false;      // a line per round on stderr
+    int stars = 0;             // star pickups the run must have taken at the finish (-1: all)
+    std::vector<Waypoint> via; // designer waypoints, in order
+    bool flagStages = true;    // the checkpoint flags are stages of their own
+    double stageBonus = 240;   // frames a run is ahead for each stage it has reached
+    bool straightLine = false; // the distance to go in a straight line, not along the level
 };
 
 /// What the search found, or how far it got.
@@ -38,16 +51,21 @@ struct SearchResult {
     long long rebased = 0;
     float bestX = 0;
     int bestStars = 0;
+    int bestStage = 0, stages = 0; // stages reached by the furthest run, of the stages the level has
     double seconds = 0;
     std::int64_t peakKb = 0;
 };
 
 /// Best-first search over held inputs (left, right or none, each with or without a jump press) in chunks
-/// of frames. Every search node is a live process holding the game at that point: a node branches by
+/// of frames, on the way through stages: the designer's waypoints and the checkpoint flags, then the finish.
+/// Every search node is a live process holding the game at that point: a node branches by
 /// fork(), so each child continues from an exact copy of its parent's world (copy-on-write keeps that
 /// cheap), and ends as soon as its own branches have been made. Nodes are ranked by frames spent plus the
-/// weighted distance still to go (through the stars still wanted, to the finish); runs in which the
-/// ball is pushed or dies are dropped. The game must be loaded in this process and untouched.
+/// weighted distance still to go along the level (ProgressField: through the next stage, the stars still
+/// wanted and the later stages to the finish), less a bonus per stage reached, so that the search carries
+/// on from the runs that have reached a stage and falls back on the others when those come to nothing.
+/// Runs in which the ball is pushed or dies are dropped. The game must be loaded in this process and
+/// untouched.
 class ForkSearch {
 public:
     ForkSearch(SolverGame& game, SearchOptions options);

@@ -14,12 +14,20 @@
 #include "game/objects/Threelifeminus.hpp"
 #include "game/objects/forstar.hpp"
 #include "game/objects/forstarpartical.hpp"
+#include "game/objects/open.hpp"
+#include "game/objects/open1.hpp"
+#include "game/objects/passvarible.hpp"
+#include "game/objects/passvarible1.hpp"
 #include "game/player/CatControl.hpp"
 #include "game/player/GameManger.hpp"
+#include "game/progression/myflag.hpp"
+#include "game/progression/myflag1.hpp"
 #include "game/progression/mylevelcontrol.hpp"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -46,6 +54,10 @@ struct SolverGame::Refs {
     Ref<CatControl> ballScript;
     Ref<Rigidbody2D> body;
     std::vector<Ref<SceneObject>> stars;
+    struct DoorRefs {
+        Ref<SceneObject> door, open;
+    };
+    std::vector<DoorRefs> doors;
 };
 
 SolverGame::SolverGame(const std::string& scene, const std::optional<std::filesystem::path>& contentDir)
@@ -77,6 +89,10 @@ SolverGame::SolverGame(const std::string& scene, const std::optional<std::filesy
     if (!refs_->ball) throw std::runtime_error("scene \"" + scene + "\" has no ball (tag \"p\")");
     refs_->ballScript = refs_->ball->getComponent<CatControl>();
     refs_->body = refs_->ball->getComponent<Rigidbody2D>();
+    if (auto* circle = refs_->ball->getComponent<CircleCollider2D>()) {
+        const glm::vec3 scale = refs_->ball->transform().localScale();
+        ballRadius_ = circle->radius * std::max({std::abs(scale.x), std::abs(scale.y), 1e-3f});
+    }
 
     bool finish = false;
     floorY_ = refs_->ball->transform().position2D().y - 30.0f;
@@ -91,6 +107,27 @@ SolverGame::SolverGame(const std::string& scene, const std::optional<std::filesy
             refs_->stars.emplace_back(object.get());
             const glm::vec2 p = object->transform().position2D();
             stars_.push_back({p.x, p.y});
+        }
+        // Doors, found from the plates and switches that work them.
+        SceneObject *door = nullptr, *openMark = nullptr;
+        float step = 0;
+        if (auto* plate = object->getComponent<passvarible>(); plate && plate->myopenscript) {
+            door = &plate->myopenscript->object();
+            openMark = plate->myopenscript->t1.get();
+            step = plate->myopenscript->step;
+        } else if (auto* button = object->getComponent<passvarible1>(); button && button->myopenscript) {
+            door = &button->myopenscript->object();
+            openMark = button->myopenscript->t1.get();
+            step = button->myopenscript->step;
+        }
+        if (door && openMark && doors_.size() < static_cast<std::size_t>(LevelProbe::kDoors)) {
+            const glm::vec2 p = object->transform().position2D();
+            doors_.push_back({p.x, p.y, step});
+            refs_->doors.push_back({Ref<SceneObject>(door), Ref<SceneObject>(openMark)});
+        }
+        if (object->getComponent<myflag>() || object->getComponent<myflag1>()) {
+            const glm::vec2 p = object->transform().position2D();
+            flags_.push_back({p.x, p.y, object->getComponent<myflag>() ? 1 : 2});
         }
         if (!finish && object->getComponent<mylevelcontrol>()) {
             finish = true;
@@ -156,6 +193,11 @@ LevelProbe SolverGame::probe() const {
         ++p.starsTaken;
         if (i < LevelProbe::kStarWords * 64) p.starMask[i / 64] |= std::uint64_t{1} << (i % 64);
     }
+    for (std::size_t i = 0; i < refs_->doors.size(); ++i) {
+        SceneObject *door = refs_->doors[i].door.get(), *mark = refs_->doors[i].open.get();
+        p.doorLeft[i] =
+            door && mark ? glm::length(door->transform().position2D() - mark->transform().position2D()) : 0;
+    }
     p.privateKb = -1; // measured by the caller when wanted: reading it is not free
     return p;
 }
@@ -172,6 +214,29 @@ bool SolverGame::falling() const {
     for (float y = at.y - 0.5f; y > floorY_; y -= 0.4f)
         if (world->overlapCircle({at.x, y}, 0.3f, script->groundLayer)) return false;
     return true;
+}
+
+bool SolverGame::fixedGroundAt(float x, float y, float r) const {
+    const CatControl* script = refs_->ballScript.get();
+    PhysicsWorld2D* world = app_->runtime().system<PhysicsWorld2D>();
+    if (!script || !world) return false;
+    for (Collider2D* c : world->overlapCircleAll({x, y}, r, script->groundLayer)) {
+        if (c->isTrigger || !c->enabled()) continue;
+        const Rigidbody2D* body = c->attachedRigidbody();
+        if (!body || body->bodyType == BodyType2D::Static) return true;
+    }
+    return false;
+}
+
+int SolverGame::doorNear(float x, float y, float r) const {
+    int best = -1;
+    float bestDistance = r;
+    for (std::size_t i = 0; i < doors_.size(); ++i)
+        if (const float d = std::hypot(doors_[i].x - x, doors_[i].y - y); d <= bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    return best;
 }
 
 std::int64_t privateMemoryKb() {

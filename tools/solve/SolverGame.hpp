@@ -38,7 +38,9 @@ struct LevelProbe {
     std::int32_t starKey = 0;    // the "star" key
     std::int32_t starsTaken = 0; // star pickups taken so far
     std::array<std::uint64_t, kStarWords> starMask{};
-    std::int64_t privateKb = 0; // memory this process holds on its own
+    static constexpr int kDoors = 32;
+    std::array<float, kDoors> doorLeft{}; // how far each door still has to go to be open (world units)
+    std::int64_t privateKb = 0;           // memory this process holds on its own
 };
 
 /// The game as a replay runs it, set up in this process for the solver: the executable's own set-up for
@@ -48,6 +50,11 @@ class SolverGame {
 public:
     struct Star {
         float x = 0, y = 0;
+    };
+    /// A checkpoint flag and the checkpoint value it saves.
+    struct Flag {
+        float x = 0, y = 0;
+        int number = 0;
     };
 
     /// Throws std::runtime_error naming the scene (or the content problem) when it cannot be loaded.
@@ -64,7 +71,23 @@ public:
     float finishX() const { return finishX_; }
     float finishY() const { return finishY_; }
     const std::vector<Star>& stars() const { return stars_; }
+    const std::vector<Flag>& flags() const { return flags_; }
+    /// A door and the plate or switch that works it.
+    struct Door {
+        float x = 0, y = 0; // the plate or switch
+        float step = 0;     // how far the door moves in a physics step or frame
+    };
+    const std::vector<Door>& doors() const { return doors_; }
+    /// The door whose plate or switch is nearest (x, y), within `r`; -1 when none is.
+    int doorNear(float x, float y, float r) const;
     int frame() const;
+
+    /// Whether a disc of radius `r` at (x, y) overlaps ground that never moves: the enabled solid colliders
+    /// on the ball's ground layers without a moving body (doors, platforms and crates are left out).
+    bool fixedGroundAt(float x, float y, float r) const;
+    float ballRadius() const { return ballRadius_; }
+    /// Below this height the ball is lost (the death zones, or well under its start).
+    float floorY() const { return floorY_; }
 
 private:
     bool falling() const;
@@ -74,6 +97,9 @@ private:
     std::string levelnumber_, nextScene_;
     float finishX_ = 0, finishY_ = 0;
     std::vector<Star> stars_;
+    std::vector<Flag> flags_;
+    std::vector<Door> doors_;
+    float ballRadius_ = 0.5f;
     int completedFrame_ = -1;
     float lastGroundY_ = 0, floorY_ = -30;
 };

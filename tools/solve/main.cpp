@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: tumblewick-solve SCENE [--out FILE] [--stars all|N] [--budget SECONDS] [--content DIR]\n"
     "                        [--jobs N] [--chunk FRAMES] [--depth N] [--memory MB] [--verbose]\n"
+    "                        [--via X,Y[,R[,WAIT|open]]]... [--no-flag-stages] [--stage-bonus FRAMES] "
+    "[--weight "
+    "W]\n"
+    "                        [--straight-line] [--max-seconds S]\n"
     "       tumblewick-solve SCENE --tolerance FILE [--runs N] [--jitter FRAMES] [--seed N] [--content DIR]\n"
     "Finds an input timeline that completes the level SCENE, checks it by replaying it, and writes it in "
     "the\n"
@@ -43,6 +48,43 @@ long long number(const std::string& opt, const std::string& v, long long min) {
     if (ec != std::errc() || p != v.data() + v.size() || x < min)
         throw Usage(opt + " expects an integer >= " + std::to_string(min) + ", got \"" + v + "\"");
     return x;
+}
+
+double real(const std::string& opt, const std::string& v, double min) {
+    char* end = nullptr;
+    const double x = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end || !(x >= min))
+        throw Usage(opt + " expects a number >= " + std::to_string(min) + ", got \"" + v + "\"");
+    return x;
+}
+
+/// "X,Y", "X,Y,R" or "X,Y,R,WAIT".
+tw::Waypoint waypoint(const std::string& v) {
+    std::vector<std::string> parts(1);
+    for (char ch : v)
+        if (ch == ',')
+            parts.emplace_back();
+        else
+            parts.back() += ch;
+    auto part = [&](std::size_t i) {
+        char* end = nullptr;
+        const double x = std::strtod(parts[i].c_str(), &end);
+        if (parts[i].empty() || *end || !std::isfinite(x))
+            throw Usage("--via expects X,Y, X,Y,R, X,Y,R,WAIT or X,Y,R,open, got \"" + v + "\"");
+        return static_cast<float>(x);
+    };
+    if (parts.size() < 2 || parts.size() > 4)
+        throw Usage("--via expects X,Y, X,Y,R, X,Y,R,WAIT or X,Y,R,open, got \"" + v + "\"");
+    tw::Waypoint w{part(0), part(1)};
+    if (parts.size() >= 3) w.radius = part(2);
+    if (parts.size() == 4) {
+        if (parts[3] == "open")
+            w.open = true;
+        else
+            w.wait = static_cast<int>(number("--via", parts[3], 0));
+    }
+    if (!(w.radius > 0)) throw Usage("--via: the radius must be > 0, got \"" + v + "\"");
+    return w;
 }
 
 int coresGiven() {
@@ -96,6 +138,18 @@ Options parse(int argc, char** argv) {
             o.search.maxDepth = static_cast<int>(number(a, value(), 1));
         else if (a == "--memory")
             o.search.memoryKb = number(a, value(), 64) * 1024;
+        else if (a == "--via")
+            o.search.via.push_back(waypoint(value()));
+        else if (a == "--no-flag-stages")
+            o.search.flagStages = false;
+        else if (a == "--stage-bonus")
+            o.search.stageBonus = real(a, value(), 0);
+        else if (a == "--weight")
+            o.search.weight = real(a, value(), 0);
+        else if (a == "--straight-line")
+            o.search.straightLine = true;
+        else if (a == "--max-seconds")
+            o.search.maxFrames = static_cast<int>(real(a, value(), 1) * 60);
         else if (a == "--tolerance")
             o.tolerance = value();
         else if (a == "--runs")
@@ -149,7 +203,8 @@ int solve(const Options& o) {
     if (!r.solved) {
         std::cerr << "tumblewick-solve: " << o.scene << " not solved within " << o.search.budgetSeconds
                   << " s: got to x " << r.bestX << " of the finish at x " << game.finishX() << ", at most "
-                  << r.bestStars << " of " << starsTotal << " stars, " << r.expanded << " nodes expanded\n";
+                  << r.bestStars << " of " << starsTotal << " stars, stage " << r.bestStage << " of "
+                  << r.stages << ", " << r.expanded << " nodes expanded\n";
         return 2;
     }
 
