@@ -261,10 +261,10 @@ def plates_and_patrols():
     v.stars(360, 366, 4.5, 3)
     v.endwall(370, 3.6)
     v.finish(382, 3.6)
-    route = ([R] + brake_wait(26, 70) + [X(46), X(52.4), J()] + brake_wait(80, 70) + [X(87), J(), X(108.6), J(),
+    route = ([R] + brake_wait(26, 80) + [X(46), X(52.4), J()] + brake_wait(80, 70) + [X(87), J(), X(108.6), J(),
              X(126), X(132.4), J(), X(148.6), J(), X(183.6), J(), X(205.6), J(), X(225.5), J()] +
              brake_wait(254, 70) + [X(261), J(), X(282.6), J(), X(304), X(306.6), J(), X(318.6), J()] +
-             brake_wait(354, 70) + [X(383)])
+             brake_wait(354, 90) + [X(383)])
     return v, route
 
 

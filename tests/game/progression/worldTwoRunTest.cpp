@@ -123,7 +123,7 @@ TEST(WorldTwoMenu, TheSecondWorldsPageStaysShutUntilTheFirstWorldIsDone) {
 }
 
 // Frames from a level's start to a little after its completion asked for the next scene (the 2 s fade).
-constexpr int kFrames[] = {2355, 2762, 2852, 2991, 3042, 3631};
+constexpr int kFrames[] = {2481, 2855, 2870, 2991, 3042, 3631};
 
 TEST(WorldTwoRun, FromTheFirstWorldsEndThroughTheSecondWorldsPage) {
     Scratch s;
