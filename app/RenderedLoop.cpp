@@ -44,9 +44,13 @@ struct RenderedLoop::Impl {
     bool closed = false;
     bool focused = true;
     bool screenshotNow = false;
+    bool started = false;
+    bool shot = false;
+    Uint64 last = 0;
+    double lastFrameSeconds = 0.0;
 
     Impl(Runtime& runtime, Limits l) : rt(runtime), limits(std::move(l)) {
-        scripted = limits.frames.has_value() || limits.screenshot.has_value();
+        scripted = limits.scripted || limits.frames.has_value() || limits.screenshot.has_value();
     }
 
     ~Impl() {
@@ -101,7 +105,9 @@ struct RenderedLoop::Impl {
         const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                              e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
         const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
-        if ((pointer && gui->wantsPointer()) || (keys && gui->wantsKeyboard())) return;
+        // A button released over a panel still ends a drag that began outside it.
+        if ((pointer && gui->wantsPointer() && e.type != SDL_MOUSEBUTTONUP) || (keys && gui->wantsKeyboard()))
+            return;
         if (sdlInput) sdlInput->handle(e);
         // While a scene is edited the mouse belongs to the editor, not to the level's buttons.
         if (EditorMode* editor = rt.system<EditorMode>();
@@ -194,6 +200,7 @@ bool RenderedLoop::open(std::string* error) {
     WindowOptions options;
     options.fullscreen = m.limits.fullscreen.value_or(false);
     options.vsync = !m.scripted; // scripted runs go as fast as they can
+    options.gles = m.limits.gles;
     // Below this the smallest labels of the interface get too small to read.
     options.minWidth = 640;
     options.minHeight = 480;
@@ -246,67 +253,79 @@ bool RenderedLoop::open(std::string* error) {
 constexpr int kShotWarmFrames = 3;
 
 void RenderedLoop::run() {
+    while (step()) {
+    }
+}
+
+bool RenderedLoop::step() {
     Impl& m = *impl_;
     Runtime& rt = m.rt;
-    Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double lastFrameSeconds = 0.0;
-    bool shot = false;
-    if (m.limits.screenshot && m.limits.screenshotAfter <= rt.frame()) {
-        m.drawFrame();
-        m.shoot(*m.limits.screenshot);
-        return;
-    }
-    while (!m.closed && !rt.quitRequested()) {
-        if (m.limits.frames && rt.frame() >= *m.limits.frames) break;
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            m.handle(e);
-        if (m.closed) break;
-        if (m.sdlInput) {
-            const glm::ivec2 s = m.window->size();
-            m.sdlInput->setWindowSize(s.x, s.y);
-        }
-        if (EditorMode* editor = rt.system<EditorMode>())
-            editor->setViewport(m.window->size(), m.window->drawableSize());
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double real = static_cast<double>(now - last) / frequency;
-        last = now;
-        m.inspector->recordFrameTime(lastFrameSeconds);
-        rt.runFrame(m.scripted ? kScriptedFrame : std::clamp(real, 0.0, kLongestFrame));
-        // A screenshot run only needs the frames just before its shot drawn: drawing every frame of a
-        // long level in a software renderer costs far more than simulating it.
-        const bool draw = !m.limits.screenshot || rt.frame() + kShotWarmFrames >= m.limits.screenshotAfter;
-        if (!draw) continue;
-        m.drawFrame();
-        lastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-
-        if (m.limits.screenshot && rt.frame() >= m.limits.screenshotAfter) {
+    if (!m.started) {
+        m.started = true;
+        m.last = SDL_GetPerformanceCounter();
+        if (m.limits.screenshot && m.limits.screenshotAfter <= rt.frame()) {
+            m.drawFrame();
             m.shoot(*m.limits.screenshot);
-            shot = true;
-            break;
+            m.shot = true;
+            return false;
         }
-        if (m.screenshotNow) {
-            m.screenshotNow = false;
-            const std::filesystem::path file =
-                ScreenshotFolder::find() / ScreenshotFolder::fileName(rt.frame());
-            try {
-                m.shoot(file);
-                rt.log().info("Screenshot saved to " + file.string());
-            } catch (const std::exception& failure) {
-                rt.log().error(failure.what()); // a failed shot does not end the game
-            }
-        }
-        // Without vsync nothing paces a scripted run: frames would queue in the driver faster than it
-        // draws them.
-        if (m.scripted) m.device->pace();
-        m.window->swap();
     }
-    if (m.limits.screenshot && !shot)
-        throw std::runtime_error("the run ended after " + std::to_string(rt.frame()) +
-                                 " frames, before the screenshot at frame " +
-                                 std::to_string(m.limits.screenshotAfter));
+    auto finish = [&] {
+        if (m.limits.screenshot && !m.shot)
+            throw std::runtime_error("the run ended after " + std::to_string(rt.frame()) +
+                                     " frames, before the screenshot at frame " +
+                                     std::to_string(m.limits.screenshotAfter));
+        return false;
+    };
+    if (m.closed || rt.quitRequested()) return finish();
+    if (m.limits.frames && rt.frame() >= *m.limits.frames) return finish();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        m.handle(e);
+    if (m.closed) return finish();
+    if (m.sdlInput) {
+        const glm::ivec2 s = m.window->size();
+        m.sdlInput->setWindowSize(s.x, s.y);
+    }
+    if (EditorMode* editor = rt.system<EditorMode>())
+        editor->setViewport(m.window->size(), m.window->drawableSize());
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double real = static_cast<double>(now - m.last) / frequency;
+    m.last = now;
+    m.inspector->recordFrameTime(m.lastFrameSeconds);
+    rt.runFrame(m.scripted ? kScriptedFrame : std::clamp(real, 0.0, kLongestFrame));
+    // A screenshot run only needs the frames just before its shot drawn: drawing every frame of a
+    // long level in a software renderer costs far more than simulating it.
+    bool draw = !m.limits.screenshot || rt.frame() + kShotWarmFrames >= m.limits.screenshotAfter;
+    if (m.scripted && m.limits.drawEvery > 1 && rt.frame() % m.limits.drawEvery != 0 &&
+        !(m.limits.frames && rt.frame() >= *m.limits.frames))
+        draw = false;
+    if (!draw) return true;
+    m.drawFrame();
+    m.lastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+
+    if (m.limits.screenshot && rt.frame() >= m.limits.screenshotAfter) {
+        m.shoot(*m.limits.screenshot);
+        m.shot = true;
+        return false;
+    }
+    if (m.screenshotNow) {
+        m.screenshotNow = false;
+        const std::filesystem::path file = ScreenshotFolder::find() / ScreenshotFolder::fileName(rt.frame());
+        try {
+            m.shoot(file);
+            rt.log().info("Screenshot saved to " + file.string());
+        } catch (const std::exception& failure) {
+            rt.log().error(failure.what()); // a failed shot does not end the game
+        }
+    }
+    // Without vsync nothing paces a scripted run: frames would queue in the driver faster than it
+    // draws them.
+    if (m.scripted) m.device->pace();
+    m.window->swap();
+    return true;
 }
 
 } // namespace tw

@@ -27,6 +27,9 @@ public:
         long long screenshotAfter = 1; // frames run before the screenshot
         std::optional<bool> fullscreen;
         std::optional<std::pair<int, int>> size; // the window's, screen coordinates
+        bool scripted = false;   // steps of exactly 1/60 s and no window input, even without a frame limit
+        bool gles = false;       // only an OpenGL ES 3.0 context will do (the browser's WebGL 2)
+        long long drawEvery = 1; // a scripted run draws every Nth frame only (and its last one)
     };
 
     RenderedLoop(Runtime& runtime, Limits limits);
@@ -39,6 +42,10 @@ public:
     /// Runs until the window closes, the game quits, the frame limit or the screenshot. Throws
     /// std::runtime_error when the screenshot cannot be written.
     void run();
+    /// One turn of run()'s loop: events, a frame, its drawing. False once the loop is over (the
+    /// window closed, the game quit, the frame limit or the screenshot); for hosts that call back
+    /// once per displayed frame instead of looping (the browser).
+    bool step();
 
 private:
     struct Impl;

@@ -14,7 +14,18 @@ packages=(
   librsvg2-bin sox fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
   desktop-file-utils appstream file
+  emscripten nodejs chromium dpkg-dev tcl python3
 )
+# The browser test's npm client comes with nodejs where nodejs is not Debian's own.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+# The web build compiles its libraries from Debian's source packages (apt-get source): it needs the
+# deb-src lines of the binary archive.
+src_list=/etc/apt/sources.list.d/tumblewick-deb-src.sources
+need_src=0
+if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_src=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,16 +34,31 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ $need_src -eq 0 ]; then
   exit 0
 fi
 
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  if [ $need_src -eq 1 ]; then
+    cat >"$src_list" <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  fi
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "Missing packages. Install them with:"
-  echo "  sudo apt-get install -y ${missing[*]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Missing packages. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+  fi
+  if [ $need_src -eq 1 ]; then
+    echo "The web build needs Debian's source packages: add a deb-src line for bookworm main"
+    echo "  (e.g. $src_list, as this script writes when run as root) and run apt-get update."
+  fi
   exit 1
 fi

@@ -180,6 +180,9 @@ GlDevice::GpuMesh& GlDevice::mesh(const std::shared_ptr<const Mesh>& m) {
 }
 
 void GlDevice::pace() {
+#ifdef __EMSCRIPTEN__
+    return; // the browser paces frames itself, and WebGL may not wait on a fence
+#endif
     inFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     if (inFlight_.size() <= kFramesInFlight) return;
     auto oldest = static_cast<GLsync>(inFlight_.front());

@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace tw {
 
 namespace {
@@ -111,8 +115,10 @@ std::string utcStamp() {
 // Renames without ever replacing an existing file, so two bad files moved aside in one second both stay.
 // Returns 0 or the errno of the failure.
 int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifndef __EMSCRIPTEN__ // the browser's file system has no renameat2; one page owns its files anyway
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The filesystem lacks RENAME_NOREPLACE: check first (racy only against another mover).
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
@@ -436,6 +442,11 @@ SaveStore::~SaveStore() {
 
 void SaveStore::checkpoint() {
     if (!db_) return;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser, and the log is in memory there: it is copied in at once.
+    sqlite3_wal_checkpoint_v2(db_->handle, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return;
+#endif
     if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_);
     checkpointer_->request();
 }
@@ -526,6 +537,13 @@ std::int32_t SaveStore::getInt(std::string_view key) const {
 
 void SaveStore::setInt(std::string_view key, std::int32_t value) {
     if (db_) db_->write(key, value);
+#ifdef __EMSCRIPTEN__
+    // The browser keeps files in memory: the page's persist hook copies them to its storage.
+    if (db_)
+        EM_ASM({
+            if (Module.twPersist) Module.twPersist();
+        });
+#endif
     if (auto found = values_.find(key); found != values_.end())
         found->second = value;
     else

@@ -47,6 +47,11 @@ BuiltinAppServices::~BuiltinAppServices() {
 }
 
 void BuiltinAppServices::checkAndFixDependencies(std::function<void(int status)> done) {
+#ifdef __EMSCRIPTEN__
+    // The web build has no threads: the check completes before this returns.
+    done(status_);
+    return;
+#endif
     std::lock_guard lock(worker_->mutex);
     worker_->jobs.emplace_back([status = status_, done = std::move(done)] { done(status); });
     if (!worker_->thread.joinable()) {

@@ -10,6 +10,10 @@
 #include <sys/wait.h>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace tw {
@@ -55,6 +59,11 @@ bool UrlOpener::open(std::string_view url) {
         return false;
     }
     if (!launch_) return true;
+#ifdef __EMSCRIPTEN__
+    // In the browser the address opens in a new tab, with no way back to this page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, std::string(url).c_str());
+    return true;
+#endif
     reap();
     std::string arg(url);
     char* argv[] = {program_.data(), arg.data(), nullptr};

@@ -1,0 +1,13 @@
+# cmake -DSITE=<site folder> -DSOURCE=<platform/web> -P WriteSite.cmake
+file(COPY "${SOURCE}/manifest.webmanifest" DESTINATION "${SITE}")
+set(files index.html index.js index.wasm index.data manifest.webmanifest icon-192.png icon-512.png)
+set(hashes "")
+foreach(f IN LISTS files)
+  file(SHA256 "${SITE}/${f}" h)
+  string(APPEND hashes "${h}")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ "${SOURCE}/sw.js" sw)
+string(REPLACE "@TW_CACHE_VERSION@" "${version}" sw "${sw}")
+file(WRITE "${SITE}/sw.js" "${sw}")
