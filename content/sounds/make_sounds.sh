@@ -223,15 +223,92 @@ h3b=$(hats 8 "x.x.x.xx")
 
 # ---- fourth world ----
 
-# Fourth world: until it has its own tune, the first world's.
-cp "$out/level_music.wav" "$out/world4_music.wav"
+# Fourth world: dusk in A minor. A triangle lead with a soft echo over a walking bass; sections
+# A A2 B B2 C A A2 (30 bars, 48 s), ticks from B on, and arpeggios through C.
+w4_a="880 r 783.99 659.25 587.33 659.25 523.25 r | 587.33 659.25 698.46 659.25 587.33 523.25 493.88 r |\
+ 523.25 r 659.25 880 783.99 659.25 587.33 523.25 | 493.88 r 523.25 r 440 r r r"
+w4_a2="880 r 783.99 659.25 587.33 659.25 523.25 r | 587.33 659.25 698.46 659.25 587.33 523.25 493.88 r |\
+ 523.25 r 659.25 880 783.99 659.25 587.33 523.25 | 493.88 523.25 587.33 r 659.25 r r r"
+w4_b="698.46 r 698.46 659.25 587.33 r 523.25 r | 659.25 r 659.25 587.33 523.25 r 493.88 r |\
+ 587.33 r 587.33 523.25 493.88 r 440 r | 493.88 523.25 587.33 659.25 783.99 r r r"
+w4_b2="698.46 r 698.46 659.25 587.33 r 523.25 r | 659.25 r 659.25 587.33 523.25 r 493.88 r |\
+ 587.33 r 587.33 523.25 493.88 r 440 r | 659.25 r 587.33 r 440 r r r"
+w4_c="440 523.25 659.25 880 659.25 523.25 440 523.25 | 349.23 440 523.25 698.46 523.25 440 349.23 440 |\
+ 392 493.88 587.33 783.99 587.33 493.88 392 493.88 | 329.63 415.3 493.88 659.25 493.88 415.3 329.63 415.3 |\
+ 440 523.25 659.25 880 659.25 523.25 440 523.25 | 329.63 415.3 493.88 659.25 493.88 r r r"
+voice "$work/w4_tune_dry.wav" triangle -9 "$w4_a | $w4_a2 | $w4_b | $w4_b2 | $w4_c | $w4_a | $w4_a2"
+"$sox" -R "$work/w4_tune_dry.wav" "$work/w4_tune.wav" echo 0.8 0.5 200 0.25
+voice "$work/w4_bass.wav" triangle -8 "$(bassline Am Dm C Am Am Dm C Em F Em Dm G F Em Dm Am \
+    Am F G Em Am Em Am Dm C Am Am Dm C Em)"
+"$sox" "${fmt[@]}" -n "$work/w4_quiet_a.wav" trim 0 12.8
+h4=$(hats 22 "x..x..x.")
+"$sox" -R "$work/w4_quiet_a.wav" "$h4" "$work/w4_hatline.wav"
+"$sox" -R -m "$work/w4_tune.wav" "$work/w4_bass.wav" "$work/w4_hatline.wav" "$out/world4_music.wav" gain -3 trim 0 48
 
 # ---- fifth world ----
 
-# Fifth world: until it has its own tune, the first world's.
-cp "$out/level_music.wav" "$out/world5_music.wav"
+# Fifth world, the volcanoes: the most driven tune of the game, in A minor. A square lead over a sawtooth
+# bass that pounds every eighth, a kick on the beats and ticks on every eighth from the second section on.
+# 30 bars (48 s): A A' (the motif), B B' (high and syncopated), C (climbing arpeggios), A A'.
+w5_a="880 r 880 783.99 659.25 r 587.33 659.25 | 698.46 r 698.46 659.25 587.33 r 523.25 587.33 |\
+ 659.25 r 659.25 587.33 523.25 r 493.88 523.25 | 493.88 523.25 587.33 659.25 830.61 r 880 r"
+w5_a2="880 r 880 783.99 659.25 r 587.33 659.25 | 698.46 r 698.46 659.25 587.33 r 523.25 587.33 |\
+ 659.25 r 587.33 r 523.25 r 493.88 r | 440 r 493.88 523.25 440 r r r"
+w5_b="1046.5 r 987.77 r 880 r 783.99 880 | 987.77 r 880 r 783.99 r 698.46 783.99 |\
+ 880 r 783.99 r 698.46 r 659.25 698.46 | 659.25 698.46 783.99 830.61 880 r r r"
+w5_b2="1046.5 r 987.77 r 880 r 783.99 880 | 987.77 r 880 r 783.99 r 698.46 783.99 |\
+ 880 r 1046.5 r 1174.66 r 1318.51 r | 1244.51 r 987.77 r 830.61 r r r"
+w5_c="440 523.25 659.25 880 659.25 523.25 440 523.25 | 349.23 440 523.25 698.46 523.25 440 349.23 440 |\
+ 392 493.88 587.33 783.99 587.33 493.88 392 493.88 | 329.63 415.3 493.88 659.25 493.88 415.3 329.63 415.3 |\
+ 440 523.25 659.25 880 1046.5 880 659.25 523.25 | 659.25 830.61 987.77 1318.51 987.77 830.61 r r"
+voice "$work/w5_tune.wav" square -19 "$w5_a | $w5_a2 | $w5_b | $w5_b2 | $w5_c | $w5_a | $w5_a2"
+declare -A w5root=([Am]=110 [F]=87.31 [G]=98 [E]=82.41)
+declare -A w5fifth=([Am]=164.81 [F]=130.81 [G]=146.83 [E]=123.47)
+w5bass() {
+    local out="" c
+    for c in "$@"; do
+        out+="${w5root[$c]} ${w5root[$c]} ${w5root[$c]} ${w5fifth[$c]} ${w5root[$c]} ${w5root[$c]} ${w5fifth[$c]} ${w5root[$c]} |"
+    done
+    echo "${out%|}"
+}
+voice "$work/w5_bass.wav" sawtooth -17 "$(w5bass Am F G E Am F G E F G Am E F G Am E Am F G E Am E \
+    Am F G E Am F G E)"
+# The kick: a short falling thump on every beat (0.4 s), silent through the first four bars.
+"$sox" "${fmt[@]}" -n "$work/w5_kick.wav" synth 0.12 sine 130-45 gain -1 fade q 0.002 0.12 0.09 pad 0 0.28 gain -6
+kicks=()
+for ((i = 0; i < 104; i++)); do kicks+=("$work/w5_kick.wav"); done
+"$sox" "${fmt[@]}" -n "$work/w5_intro.wav" trim 0 6.4
+join "$work/w5_kickline.wav" "$work/w5_intro.wav" "${kicks[@]}"
+w5h=$(hats 4 ".x.x.x.x")
+w5hh=$(hats 26 "xxxxxxxx")
+"$sox" -R "$w5h" "$w5hh" "$work/w5_hatline.wav"
+"$sox" -R -m "$work/w5_tune.wav" "$work/w5_bass.wav" "$work/w5_kickline.wav" "$work/w5_hatline.wav" \
+    "$out/world5_music.wav" gain 1 trim 0 48
 
 # ---- the end of a world ----
 
-# The end-of-world scene: until it has its own tune, the menu's.
-cp "$out/menu_music.wav" "$out/end_music.wav"
+# The end of a world: a bright fanfare in C. Square lead, a sine counter-voice through B and C, a
+# bouncing bass and ticks on every other eighth; sections A A2 B B2 C A A2 (30 bars, 48 s).
+end_a="523.25 r 523.25 659.25 783.99 r 1046.5 r | 987.77 r 880 r 783.99 r r r |\
+ 698.46 r 880 r 1046.5 r 880 r | 783.99 659.25 587.33 659.25 523.25 r r r"
+end_a2="523.25 r 523.25 659.25 783.99 r 1046.5 r | 987.77 r 880 r 783.99 r r r |\
+ 698.46 r 880 r 1046.5 r 880 r | 783.99 r 987.77 r 1046.5 r r r"
+end_b="659.25 659.25 698.46 783.99 880 r 783.99 r | 698.46 698.46 783.99 880 987.77 r 880 r |\
+ 783.99 r 659.25 r 523.25 r 659.25 r | 587.33 r 659.25 r 698.46 r 783.99 r"
+end_b2="659.25 659.25 698.46 783.99 880 r 783.99 r | 698.46 698.46 783.99 880 987.77 r 880 r |\
+ 783.99 r 659.25 r 523.25 r 659.25 r | 587.33 r 493.88 r 523.25 r r r"
+end_c="1046.5 783.99 659.25 783.99 1046.5 783.99 659.25 783.99 | 880 698.46 523.25 698.46 880 698.46 523.25 698.46 |\
+ 987.77 783.99 587.33 783.99 987.77 783.99 587.33 783.99 | 1046.5 783.99 659.25 783.99 1318.5 r r r |\
+ 880 698.46 523.25 698.46 880 698.46 523.25 698.46 | 783.99 587.33 493.88 587.33 783.99 r r r"
+end_rest="r r r r r r r r"
+end_counter="523.25 r r r 659.25 r r r | 587.33 r r r 698.46 r r r | 523.25 r r r 440 r r r | 493.88 r r r 392 r r r"
+voice "$work/end_tune.wav" square -19 "$end_a | $end_a2 | $end_b | $end_b2 | $end_c | $end_a | $end_a2"
+# The counter-voice rests through A and A2, sings through B, B2 and C (twelve bars), and rests again.
+end_cbars=""
+for part in r r r r r r r r c c c r r r r r r r r r r r; do
+    [[ $part == c ]] && end_cbars+="$end_counter | " || end_cbars+="$end_rest | "
+done
+voice "$work/end_counter.wav" sine -11 "${end_cbars% | }"
+voice "$work/end_bass.wav" triangle -8 "$(bassline C G F C C G F C C F G C C F G C C F G C F G C G F C C G F C)"
+he=$(hats 30 "x.x.x.x.")
+"$sox" -R -m "$work/end_tune.wav" "$work/end_counter.wav" "$work/end_bass.wav" "$he" "$out/end_music.wav" gain -3 trim 0 48

@@ -93,6 +93,9 @@ void Runtime::finishLoad() {
         return;
     }
     setScene(std::move(next));
+    // A loaded scene takes its fixed steps at the same moments of its frames as a scene the game starts
+    // in, whatever frame it was loaded on, so a timeline plays the same either way.
+    accumulator_ = 0.0;
 }
 
 SceneObject& Runtime::createObject(std::string name, SceneObject* parent) {

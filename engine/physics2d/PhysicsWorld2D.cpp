@@ -160,10 +160,24 @@ void call(Component& c, Call kind, Collider2D& other) {
 
 struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     explicit Impl(Runtime& r) : rt(r), world(b2Vec2(r.settings().gravity.x, r.settings().gravity.y)) {
+        setUp();
+    }
+    void setUp() {
         world.SetContactListener(this);
         world.SetContactFilter(this);
         // Sleeping bodies would miss moved static colliders and stop reporting trigger overlaps.
         world.SetAllowSleeping(false);
+    }
+    /// A library world that has held bodies and is empty again (a scene load has torn the last scene
+    /// down) is made anew: its broad phase keeps the shape of what it held, which would order the next
+    /// scene's contacts, and so its physics, differently from a scene that the game starts in.
+    void renewIfEmptied() {
+        if (!used || world.GetBodyCount() != 0) return;
+        const b2Vec2 gravity = world.GetGravity();
+        world.~b2World();
+        new (&world) b2World(gravity);
+        setUp();
+        used = false;
     }
     ~Impl() override {
         for (auto& c : colliders)
@@ -191,6 +205,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
     Runtime& rt;
     b2World world;
+    bool used = false; // a body has been made in `world` since it was made
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     // In the order they came; a removed one leaves an empty slot until the next sync closes the list up,
     // so removal takes constant time and the order (which fixes how the library builds) is kept.
@@ -368,6 +383,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             def.fixedRotation = want.fixedRotation;
             def.allowSleep = false;
             b.body = world.CreateBody(&def);
+            used = true;
             b.settings = want;
             b.stamp = tf.changeStamp();
             b.massDirty = true;
@@ -493,6 +509,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
                 def.position = p;
                 def.angle = a;
                 c.ownBody = world.CreateBody(&def);
+                used = true;
             } else {
                 c.ownBody->SetTransform(p, a);
             }
@@ -566,6 +583,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
     void sync() {
         if (stepping) return;
+        renewIfEmptied();
         closeUpColliders();
         // A re-parenting anywhere may hand colliders to other bodies.
         const Scene* scene = &rt.scene();

@@ -1,6 +1,8 @@
 #include "game/progression/ProgressionModule.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/progression/EndOfWorld.hpp"
+#include "game/progression/LaterLevels.hpp"
 #include "game/progression/WorldMusic.hpp"
 #include "game/progression/WorldPage.hpp"
 #include "game/progression/camdisable.hpp"
@@ -30,6 +32,8 @@ void registerProgression(Runtime& runtime) {
     r.add<menumanger>("menumanger");
     r.add<WorldMusic>("WorldMusic");
     r.add<WorldPage>("WorldPage");
+    r.add<EndOfWorld>("EndOfWorld");
+    r.add<LaterLevels>("LaterLevels");
 }
 
 } // namespace tw

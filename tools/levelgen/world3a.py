@@ -3,9 +3,9 @@ their timelines.
 
 The third world is the frozen heights: snow over frozen earth, with blocks of clear ice. Its own
 combination is the ferry ridden past patrolling cubes: first over a trench whose floor the cubes
-patrol (a fall costs a heart, not an attempt), then over pits with guarded islands below, then with a
-guarded landing to jump clear of from the moving deck, and last in chains. The levels grow from about
-40 s to about 80 s for a good player.
+patrol (a fall costs a heart, not an attempt), then over pits with guarded islands below and a
+guarded landing to jump clear of from the moving deck, then in chains. The levels grow from about
+45 s to about 90 s for a good player, and their timelines grow less forgiving.
 
 Each level is laid out left to right by a `Run`, which keeps the ground under construction and the
 route that crosses it; make.py writes the scene files.
@@ -28,6 +28,12 @@ def X(x, limit=1500):
 
 def W(frames):
     return ("wait", frames)
+
+
+def JX(x):
+    """Jump at x: press a few frames after the ball is surely on the ground, so that a press a little
+    early or late still finds it there."""
+    return [X(x - 0.7), ("until", "ground", None, 600), W(4), J()]
 
 
 def level(scene, number, comment, xmax, ymax=20):
@@ -65,10 +71,11 @@ class Run:
         return self
 
     def up(self, dy, w):
-        """A step up of dy (at most 1.5) jumped from just before it, then w of flat."""
-        self.route += [X(self.x - 1.6), J()]
-        self.top.append((self.x, self.y + dy))
+        """A short ramp up of dy, rolled up without a jump (a jump onto a step catches its corner at some
+        timings), then w of flat."""
+        self.x += 4
         self.y += dy
+        self.top.append((self.x, self.y))
         return self.flat(w)
 
     def slope(self, dx, dy):
@@ -88,7 +95,7 @@ class Run:
         self.close(bottom)
         self.v.pit(x0, x0 + w, y=min(self.y, self.y + dy) - 8)
         self.v.arc(x0 - 1, x0 + w + 1, self.y + 1, 2.6, 3)
-        self.route += [X(x0 - jump_at), J()]
+        self.route += JX(x0 - jump_at)
         self.open(x0 + w, self.y + dy, comment, skin)
         return self
 
@@ -102,7 +109,7 @@ class Run:
         jump_before its left marker."""
         c = self.seg + at
         self.v.slider(c, c - half, c + half, y=self.y, force=force)
-        self.route += [X(c - half - jump_before), J()]
+        self.route += JX(c - half - jump_before)
         return self
 
     def checkpoint(self, n, at=0):
@@ -152,20 +159,10 @@ class Run:
             self.v.slider(c, c - half, c + half, y=y)
         return self
 
-    def pen(self, at, stomps, frames, w=2.6, d=2.5):
-        """A pen `at` into the stretch holding a colour cube of `stomps`: drop in, bounce on it for
-        `frames`, jump out."""
-        x = self.seg + at
-        i = self.top.index((self.x, self.y))
-        self.top[i:i] = [(x, self.y), (x, self.y - d), (x + w, self.y - d), (x + w, self.y)]
-        self.v.cube(x + w / 2, x + 0.6, x + w - 0.6, stomps, y=self.y - d)
-        self.route += [X(x - 0.5), L, ("until", "vx<", 0.1), S, W(frames), R, J()]
-        return self
-
     def cube(self, at, stomps, half=4, jump_before=3.5):
         c = self.seg + at
         self.v.cube(c, c - half, c + half, stomps, y=self.y)
-        self.route += [X(c - half - jump_before), J()]
+        self.route += JX(c - half - jump_before)
         return self
 
     def plate(self, at, frames=70):
@@ -180,7 +177,7 @@ class Run:
         """A pad `at` into the stretch up to a ledge with a one-shot switch whose gate stands `gate`
         beyond the pad."""
         x = self.seg + at
-        self.v.pad(x, self.y, 4400)
+        self.v.pad(x, self.y, 4800)
         self.v.ledge(x + 10, self.y + 5.8, 14, "the ledge of a switch")
         self.v.switchdoor(x + 15.5, self.y + 5.8, gate - 15.5, dy=-5.8, rise=3)
         self.v.stars(x + 5, x + 9, self.y + 6.7, 3)
@@ -196,12 +193,14 @@ class Run:
         if comment_stars:
             self.v.stars(x0 + 2, x0 + 8, self.y + 0.9, 3)
         self.v.finish(x0 + 12, self.y)
+        # The camera stops a little past the finish, wherever the run has brought it.
+        self.v.objects[0]["components"][0]["boundsMax"][0] = x0 + 18
         self.route += [X(x0 + 13)]
         return self.v, self.route
 
 
 def ride_stop(board):
-    """Roll onto a platform at x `board` and stop on it."""
+    """Roll onto a platform at x `board` and brake to a stop on it."""
     return [R, X(board - 1.3), L, ("until", "vx<", 0.2), S]
 
 
@@ -214,10 +213,10 @@ def ride(board, leave):
 
 
 def frost_run():
-    v = level("clevel16", "level16",
-              "Level 16: the frost run. A long run over the snow: pits from five to eight units, steps up "
+    v = level("clevel17", "level17",
+              "Level 17: the frost run. A long run over the snow: pits from five to eight units, ramps up "
               "onto blocks of ice, an island guarded by a sliding cube, a slope down to the second half and a "
-              "stair of ice to the finish.", xmax=470)
+              "ramp of ice to the finish.", xmax=480)
     r = Run(v)
     r.flat(50).stars(6, 16, 3)
     r.pit(5, "the first landing")
@@ -230,9 +229,9 @@ def frost_run():
     r.pit(6, "the slope down to the checkpoint")
     r.flat(8).slope(12, -1.5).flat(20).checkpoint(1, 8)
     v.bigstar(r.x - 4, r.y + 4.5)
-    r.pit(7, "stairs of ice up from the third pit", skin=look.ICE)
-    r.flat(12).up(1.5, 12).up(1.5, 18)
-    r.pit(7, "high ground after the stairs")
+    r.pit(7, "ramps of ice up from the third pit", skin=look.ICE)
+    r.flat(12).up(1.5, 14).up(1.5, 26)
+    r.pit(6, "high ground after the ramps")
     r.flat(24).stars(4, 14, 3)
     r.drop(3, 30).checkpoint(2, 8)
     r.pit(8, "the widest pit's landing")
@@ -240,16 +239,19 @@ def frost_run():
     r.pit(6, "an ice island", skin=look.ICE)
     r.flat(14)
     v.bigstar(r.x - 7, r.y + 4.2)
-    r.pit(6, "the stair of ice to the finish", skin=look.ICE)
+    r.pit(6, "the ramps of ice to the finish", skin=look.ICE)
     r.flat(14).up(1.5, 12).up(1.5, 16)
-    r.pit(5, "the last stretch")
-    r.flat(26).stars(8, 18, 3)
+    r.pit(5, "an island of ice", skin=look.ICE)
+    r.flat(16)
+    r.pit(6, "the last stretch")
+    r.flat(40).stars(8, 18, 3).slider(30, 3.5)
+    r.flat(10)
     return r.finish()
 
 
 def trench_ferries():
-    v = level("clevel17", "level17",
-              "Level 17: ferries over the trenches. Ferries at ground level carry the ball over trenches whose "
+    v = level("clevel18", "level18",
+              "Level 18: ferries over the trenches. Ferries at ground level carry the ball over trenches whose "
               "floors sliding cubes patrol: one cube, then two, then three under a quicker ferry. A fall costs "
               "a heart, and the trench walls are low enough to jump out of.", xmax=440)
     r = Run(v)
@@ -268,17 +270,21 @@ def trench_ferries():
     r.flat(24).checkpoint(2, 8)
     r.pit(7, "on to the last trench")
     r.flat(18).stars(4, 12, 3)
-    r.trench_ferry(26, [6, 13, 20], speed=4)
+    r.trench_ferry(26, [6, 13, 20], speed=3.5)
     r.flat(20)
     v.bigstar(r.x - 8, r.y + 4.4)
+    r.pit(6, "the last trench's ground")
+    r.flat(12)
+    r.trench_ferry(16, [8], speed=4)
+    r.flat(10)
     return r.finish()
 
 
 def icy_pads():
-    v = level("clevel18", "level18",
-              "Level 18: launch pads on the ice. A pad straight up through a column of stars, a tilted pad up "
-              "an ice cliff, a steep one across a wide pit, a shaft whose pad throws harder at each bounce, and "
-              "pads on an island in the last great pit; pits and a cube between them.", xmax=560, ymax=28)
+    v = level("clevel23", "level23",
+              "Level 23: launch pads on the ice. A pad straight up through a column of stars, a tilted pad up "
+              "an ice cliff, a steep one across a wide pit, a shaft whose pad throws harder at each bounce, "
+              "pads on an island in a great pit, a second cliff and a deeper shaft; pits and a cube between them.", xmax=720, ymax=28)
     r = Run(v)
     r.flat(64).stars(6, 16, 3)
     v.pad(r.x - 34, 0, 3200)
@@ -307,14 +313,12 @@ def icy_pads():
     v.pad(xs + 0.9, r.y - 6, 3000, inc=800)
     v.star(xs + 1, r.y + 4)
     v.star(xs + 1, r.y + 7)
-    r.route += [X(xs - 1), S, ("until", "y>", r.y + 7.2), R]
+    r.route += [X(xs + 0.6), S, ("until", "y>", r.y + 8.5), R]
     r.open(xs + 1.8, r.y + 6, "the high ground beyond the shaft")
     r.flat(30).checkpoint(2, 10)
-    v.pad(r.x - 8, r.y, 3600)
-    v.bigstar(r.x - 6, r.y + 7.5)
-    r.slope(14, -12).flat(16).stars(4, 12, 3)
-    r.pit(6, "before the great pit")
-    r.flat(26).slider(13, 3.5)
+    v.bigstar(r.x - 10, r.y + 3.5)
+    r.slope(24, -12).flat(28).stars(10, 18, 3)
+    r.flat(30).slider(17, 3.5)
     r.flat(10)
     # The great pit with an island: a pad before it, one on the island.
     x0 = r.x
@@ -339,7 +343,34 @@ def icy_pads():
     r.open(r.x, r.y + 6, "the top of the second ice cliff", skin=look.ICE)
     r.flat(24).stars(6, 14, 3)
     v.bigstar(r.x - 4, r.y + 4.4)
-    r.slope(12, -6).flat(20)
+    r.flat(16)
+    # The second shaft, deeper: down to the cliff's foot and up over a wall twelve high.
+    xs = r.x
+    r.close()
+    v.ground("the floor of the second shaft", [(xs, r.y - 6), (xs + 1.8, r.y - 6)])
+    v.pad(xs + 0.9, r.y - 6, 3000, inc=800)
+    v.star(xs + 1, r.y + 4)
+    v.star(xs + 1, r.y + 8)
+    r.route += [X(xs + 0.6), S, ("until", "y>", r.y + 8.5), R]
+    r.open(xs + 1.8, r.y + 6, "the high ground beyond the second shaft")
+    r.flat(30).stars(10, 20, 3)
+    v.pad(r.x - 5, r.y, 4900, rotation=-40)
+    x0 = r.x
+    r.close()
+    v.pit(x0, x0 + 9, y=r.y - 8)
+    v.arc(x0 + 1, x0 + 8, r.y + 3, 3, 4)
+    r.open(x0 + 9, r.y, "the far side of the high pit")
+    r.flat(20).slope(30, -12).flat(30).stars(8, 16, 3)
+    r.pit(6, "the run to the last cliff")
+    r.flat(30)
+    v.pad(r.x - 5, r.y, 4800, rotation=-20)
+    r.close()
+    v.skin = look.ICE
+    v.ground("the foot of the last ice cliff", [(r.x - 8, r.y), (r.x, r.y)])
+    v.skin = look.FROST
+    r.open(r.x, r.y + 6, "the top of the last ice cliff", skin=look.ICE)
+    r.flat(30).stars(6, 16, 3)
+    r.slope(20, -6).flat(20)
     r.pit(6, "the last stretch")
     r.flat(22)
     return r.finish()
@@ -362,44 +393,50 @@ def guarded_islands():
     r.pit_ferry(28, islands=[(5, 5), (17, 5)], comment="the second ferry's far side")
     r.flat(20)
     v.bigstar(r.x - 10, r.y + 4.4)
-    r.up(1.5, 16)
+    r.up(1.5, 26)
     r.pit(6, "the ice shelf before the third ferry", skin=look.ICE)
     r.flat(16).checkpoint(2, 6)
-    r.pit_ferry(34, islands=[(5, 5), (15, 5), (25, 5)], speed=4, comment="the third ferry's far side")
+    r.pit_ferry(34, islands=[(5, 5), (15, 5), (25, 5)], speed=4.5, comment="the third ferry's far side")
     r.flat(20).stars(6, 14, 3)
     r.pit(6, "to the last ferry")
     r.flat(16)
-    r.pit_ferry(26, islands=[(10, 6)], speed=4, comment="the guarded landing", landing_cube=(3, 2),
-                jump_off=22)
-    r.flat(26)
+    r.pit_ferry(26, islands=[(10, 6)], speed=4, comment="the guarded landing", landing_cube=(2.5, 1.5),
+                jump_off=24.5)
+    r.flat(30).stars(10, 20, 3)
+    r.pit(6, "the last stretch")
+    r.flat(34).slider(16, 3.5)
     return r.finish()
 
 
-def icy_pens():
-    v = level("clevel20", "level20",
-              "Level 20: colour cubes in pens of ice. A cube of two stomps on open snow, then pens whose cubes "
-              "take three, four and five stomps, sliders and gaps between them, and two cubes on the last run.",
-              xmax=500)
+def ice_cubes():
+    v = level("clevel16", "level16",
+              "Level 16: colour cubes on the ice. Cubes that take two to five stomps patrol the open snow, "
+              "alone, then on islands between pits, then in pairs: jump them, or bounce on them for their "
+              "stars.", xmax=700)
     r = Run(v)
     r.flat(40).stars(6, 16, 3)
     r.flat(30).cube(14, 2)
-    r.flat(40).pen(16, 3, 200).stars(26, 34, 3)
-    r.pit(6, "the ice shelf of the second pen", skin=look.ICE)
-    r.flat(34).checkpoint(1, 6).pen(18, 4, 260)
-    r.flat(28).slider(14, 3.5)
-    r.pit(7, "the ground of the deep pen")
-    r.flat(40).pen(12, 5, 330, w=2.0).stars(24, 32, 3)
-    v.bigstar(r.seg + 13, r.y + 3.5)
-    r.up(1.5, 24).checkpoint(2, 8)
-    r.pit(6, "the slider's island", skin=look.ICE)
-    r.flat(24).slider(12, 3.5)
-    r.pit(6, "the last run: two cubes")
+    r.flat(34).cube(16, 3).stars(26, 32, 2)
+    r.pit(6, "the first cube's island", skin=look.ICE)
+    r.flat(28).cube(14, 3, half=3)
+    r.pit(6, "the checkpoint's ground")
+    r.flat(30).checkpoint(1, 6)
+    r.flat(34).cube(16, 4)
+    v.bigstar(r.seg + 16, r.y + 5.5)
+    r.pit(7, "the second island", skin=look.ICE)
+    r.flat(28).cube(14, 4, half=3)
+    r.pit(6, "the pairs")
     r.flat(30).cube(14, 3)
-    r.flat(36).cube(16, 3).stars(26, 32, 2)
-    r.flat(30).pen(14, 4, 260)
-    r.flat(16)
-    r.pit(6, "the last cube's ground", skin=look.ICE)
-    r.flat(34).cube(16, 2)
+    r.flat(30).cube(14, 3).stars(24, 30, 2)
+    r.up(1.5, 24).checkpoint(2, 8)
+    r.pit(6, "the ice shelf of the five-stomp cube", skin=look.ICE)
+    r.flat(34).cube(16, 5)
+    v.bigstar(r.seg + 16, r.y + 5.5)
+    r.pit(6, "the last run")
+    r.flat(30).cube(14, 2)
+    r.flat(30).cube(14, 4).stars(24, 30, 2)
+    r.flat(30).cube(14, 3)
+    r.flat(12)
     return r.finish()
 
 
@@ -429,14 +466,16 @@ def frost_switches():
     r.trench_ferry(26, [6, 13, 20], speed=3.5)
     r.flat(40).switch_ledge(6, 28)
     r.flat(30).plate(14, frames=60)
+    r.pit(6, "an ice shelf", skin=look.ICE)
+    r.flat(40).stars(10, 20, 3)
     r.pit(6, "the last stretch")
-    r.flat(20)
+    r.flat(40)
     return r.finish()
 
 
 def ferry_chain():
-    v = level("clevel22", "level22",
-              "Level 22: the ferry chain. A trench ferry over three cubes, then ferries in a row over a great "
+    v = level("clevel20", "level20",
+              "Level 20: the ferry chain. A trench ferry over three cubes, then ferries in a row over a great "
               "pit with guarded islands below, an island between them to cross on foot, a ferry whose landing "
               "a cube guards, and a quick ferry over four guarded islands.", xmax=520)
     r = Run(v)
@@ -450,7 +489,7 @@ def ferry_chain():
     r.flat(20).checkpoint(1, 6)
     r.pit(6, "to the guarded landing's ferry", skin=look.ICE)
     r.flat(14)
-    r.pit_ferry(26, islands=[(10, 6)], speed=4, comment="the guarded landing", landing_cube=(3, 2), jump_off=22)
+    r.pit_ferry(26, islands=[(10, 6)], speed=4, comment="the guarded landing", landing_cube=(2.5, 1.5), jump_off=24.5)
     r.flat(30).checkpoint(2, 16)
     r.up(1.5, 16)
     r.pit(6, "the quick ferry's shelf", skin=look.ICE)
@@ -467,11 +506,12 @@ def ferry_chain():
 
 
 def gauntlet():
-    v = level("clevel23", "level23",
-              "Level 23: the frozen gauntlet. Everything of the first half of the world in one long run: gaps "
-              "and a guarded island, a trench ferry, a pad up to a switch, a pen, ferries over guarded islands "
-              "with a guarded landing, a plate to wait on, a tilted pad up an ice cliff and a last quick ferry.",
-              xmax=640, ymax=22)
+    v = level("clevel22", "level22",
+              "Level 22: the frozen gauntlet. Everything of the first half of the world in one long run: gaps "
+              "and a guarded island, a trench ferry, a pad up to a switch, colour cubes, ferries over guarded islands "
+              "with a guarded landing, a plate to wait on, a tilted pad up an ice cliff, a quick ferry and a last "
+              "guarded landing.",
+              xmax=720, ymax=22)
     r = Run(v)
     r.flat(34).stars(6, 16, 3)
     r.pit(6, "the first island")
@@ -481,11 +521,11 @@ def gauntlet():
     r.trench_ferry(24, [6, 12, 18], speed=3.5)
     r.flat(40).switch_ledge(6, 28)
     r.flat(20).checkpoint(1, 6)
-    r.flat(44).pen(14, 4, 260)
+    r.flat(34).cube(14, 4)
     r.pit(6, "the shelf of the guarded ferries", skin=look.ICE)
     r.flat(14)
-    r.pit_ferry(30, islands=[(6, 5), (18, 5)], speed=4, comment="the guarded landing", landing_cube=(3, 2),
-                jump_off=26)
+    r.pit_ferry(30, islands=[(6, 5), (18, 5)], speed=4, comment="the guarded landing", landing_cube=(2.5, 1.5),
+                jump_off=28.5)
     r.flat(30).stars(14, 22, 3)
     r.flat(28).plate(12)
     r.flat(24).checkpoint(2, 8)
@@ -503,9 +543,17 @@ def gauntlet():
     r.pit_ferry(36, islands=[(6, 5), (16, 5), (26, 5)], speed=4.5, comment="beyond the last ferry")
     r.flat(30).plate(14, frames=60)
     r.flat(30).slider(15, 3.5)
+    r.pit(6, "the last switch's ground")
+    r.flat(40).switch_ledge(6, 28)
+    r.flat(16)
+    r.pit(6, "the shelf of the last ferry", skin=look.ICE)
+    r.flat(14)
+    r.pit_ferry(26, islands=[(10, 6)], speed=4.5, comment="the last guarded landing", landing_cube=(2.5, 1.5),
+                jump_off=24.5)
+    r.flat(30)
     r.pit(6, "the last stretch")
     r.flat(20)
     return r.finish()
 
 
-LEVELS = [frost_run, trench_ferries, icy_pads, guarded_islands, icy_pens, frost_switches, ferry_chain, gauntlet]
+LEVELS = [ice_cubes, frost_run, trench_ferries, guarded_islands, ferry_chain, frost_switches, gauntlet, icy_pads]
