@@ -173,8 +173,26 @@ hl=$(hats 22 ".x.x.x.x")
 
 # ---- each later world's music has its own block below; a block writes only its own files ----
 
-# Second world: until it has its own tune, the first world's.
-cp "$out/level_music.wav" "$out/world2_music.wav"
+# Second world (the mesas): A minor with its raised seventh, a sawtooth lead over the walking bass,
+# an off-beat tick from the second section on. Sections A A' B B' C A A', 30 bars (48 s).
+w2_a="440 523.25 659.25 523.25 440 415.30 440 r | 587.33 698.46 880 698.46 659.25 587.33 523.25 493.88 |\
+ 523.25 659.25 880 659.25 523.25 493.88 440 493.88 | 415.30 r 493.88 r 659.25 r r r"
+w2_a2="440 523.25 659.25 523.25 440 415.30 440 r | 587.33 698.46 880 698.46 659.25 587.33 523.25 493.88 |\
+ 523.25 659.25 880 659.25 523.25 493.88 440 493.88 | 493.88 415.30 440 r 440 r r r"
+w2_b="783.99 r 659.25 r 523.25 587.33 659.25 r | 698.46 r 587.33 r 493.88 523.25 587.33 r |\
+ 659.25 r 523.25 r 440 493.88 523.25 r | 493.88 523.25 587.33 659.25 783.99 r r r"
+w2_b2="783.99 r 659.25 r 523.25 587.33 659.25 r | 698.46 r 587.33 r 493.88 523.25 587.33 r |\
+ 659.25 r 523.25 r 440 493.88 523.25 r | 587.33 r 523.25 r 493.88 r r r"
+w2_c="440 r r 659.25 r r 587.33 r | 523.25 r r 440 r r 493.88 r | 349.23 r r 523.25 r r 440 r |\
+ 329.63 r r 493.88 r r 415.30 r | 440 r r 659.25 r r 880 r | 659.25 r 493.88 r 415.30 r r r"
+voice "$work/world2_tune.wav" sawtooth -23 "$w2_a | $w2_a2 | $w2_b | $w2_b2 | $w2_c | $w2_a | $w2_a2"
+voice "$work/world2_bass.wav" triangle -8 "$(bassline Am Dm Am Em Am Dm Em Am C G Am Em F G Em Am \
+    Am F Dm Em Am Em Am Dm Am Em Am Dm Em Am)"
+"$sox" "${fmt[@]}" -n "$work/world2_quiet_a.wav" trim 0 12.8
+h2=$(hats 22 "x..x.x..")
+"$sox" -R "$work/world2_quiet_a.wav" "$h2" "$work/world2_hatline.wav"
+"$sox" -R -m "$work/world2_tune.wav" "$work/world2_bass.wav" "$work/world2_hatline.wav" "$out/world2_music.wav" \
+    gain -3 trim 0 48
 
 # ---- third world ----
 

@@ -4,6 +4,7 @@
 #include "game/progression/EndOfWorld.hpp"
 #include "game/progression/LaterLevels.hpp"
 #include "game/progression/WorldMusic.hpp"
+#include "game/progression/WorldPage.hpp"
 #include "game/progression/camdisable.hpp"
 #include "game/progression/dodestroyonload.hpp"
 #include "game/progression/fadecontrollerscript.hpp"
@@ -30,6 +31,7 @@ void registerProgression(Runtime& runtime) {
     r.add<firebaseintiation>("firebaseintiation");
     r.add<menumanger>("menumanger");
     r.add<WorldMusic>("WorldMusic");
+    r.add<WorldPage>("WorldPage");
     r.add<EndOfWorld>("EndOfWorld");
     r.add<LaterLevels>("LaterLevels");
 }

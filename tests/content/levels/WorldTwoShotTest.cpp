@@ -1,0 +1,77 @@
+// Each second-world level well into its run, drawn offscreen: the red ball, the hearts, the dusk sky of
+// the mesas, their banded sandstone, and nothing of the first world's blue sky or grass. The pictures
+// stay under test-output/levels/worldtwo.
+#include "LevelRun.hpp"
+
+#include "engine/render/Image.hpp"
+#include "engine/render/TextureLibrary.hpp"
+
+#include <functional>
+
+namespace {
+
+using tw::test::LevelRun;
+using Pixel = std::function<bool(const std::uint8_t*)>;
+
+double share(const tw::Image& img, int x0, int y0, int x1, int y1, const Pixel& test) {
+    int hit = 0, all = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
+            ++all;
+            hit += test(img.pixel(x, y));
+        }
+    return all ? static_cast<double>(hit) / all : 0.0;
+}
+
+const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
+// Violet to rose: more blue than green, more red than green.
+const Pixel dusk = [](const std::uint8_t* p) { return p[2] > p[1] + 25 && p[0] > p[1]; };
+// The sandstone's ochre bands.
+const Pixel sandstone = [](const std::uint8_t* p) {
+    return p[0] > 170 && p[1] >= 110 && p[1] < 185 && p[2] < 130 && p[0] > p[1] + 30;
+};
+const Pixel blueSky = [](const std::uint8_t* p) { return p[2] > 200 && p[1] > 170 && p[0] < 190; };
+const Pixel grass = [](const std::uint8_t* p) { return p[1] > 140 && p[0] < 140 && p[2] < 120; };
+
+struct Shot {
+    const char* scene;
+    int frame;
+};
+
+class WorldTwoShot : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(WorldTwoShot, MidLevelShowsTheBallUnderTheDuskSkyOnSandstone) {
+    const auto [scene, frame] = GetParam();
+    const auto dir = std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "worldtwo";
+    std::filesystem::create_directories(dir);
+    const auto png = dir / (std::string(scene) + ".png");
+    LevelRun run(std::string("worldtwo_") + scene, scene, std::string(scene) + ".input.json", frame,
+                 "--screenshot \"" + png.string() + "\" --at-frame " + std::to_string(frame));
+    ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
+    const tw::Image img = tw::TextureLibrary::loadImage(png.string());
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    nlohmann::json ball, camera;
+    for (auto& e : run.of("pose"))
+        (e["tag"] == "p" ? ball : camera) = e;
+    ASSERT_FALSE(ball.is_null());
+    ASSERT_FALSE(camera.is_null());
+    const double ppu = 720.0 / 12.0;
+    const int bx = static_cast<int>(640 + (ball["x"].get<double>() - camera["x"].get<double>()) * ppu);
+    const int by = static_cast<int>(360 - (ball["y"].get<double>() - camera["y"].get<double>()) * ppu);
+    EXPECT_GT(share(img, bx - 22, by - 22, bx + 22, by + 22, red), 0.3)
+        << "the red ball at " << bx << "," << by;
+    EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";
+    EXPECT_GT(share(img, 0, 160, 1280, 260, dusk), 0.3) << "the dusk sky";
+    EXPECT_GT(share(img, 0, 0, 1280, 720, sandstone), 0.04) << "the mesas' sandstone";
+    EXPECT_LT(share(img, 0, 0, 1280, 720, blueSky), 0.002) << "none of the first world's sky";
+    EXPECT_LT(share(img, 0, 0, 1280, 720, grass), 0.01) << "nor its grass";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WorldTwoShot,
+                         ::testing::Values(Shot{"slevel5", 1450}, Shot{"slevel6", 1100},
+                                           Shot{"slevel7", 1300}, Shot{"slevel8", 460}, Shot{"slevel9", 900},
+                                           Shot{"slevel10", 2300}),
+                         [](const auto& shot) { return std::string(shot.param.scene); });
+
+} // namespace
