@@ -3,6 +3,7 @@
 #include "LevelRun.hpp"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -97,11 +98,17 @@ TEST(WholeGameRun, FromAFreshSaveThroughEveryWorldToTheEndOfTheGame) {
                 if (o["name"] == leg.next && handover < 0) handover = o["frame"];
         }
         ASSERT_GT(handover, 0) << "the stretch hands over to the next scene";
+        std::map<std::string, bool> held;
         for (auto e : events) {
             e["frame"] = e["frame"].get<long long>() + start;
+            if (e.contains("control")) held[e["control"]] = e["value"] != 0;
             chained["events"].push_back(e);
         }
         start += handover + 1; // the next scene starts on the frame after its load
+        // Each timeline starts with nothing held, as a level started on its own does: whatever a
+        // stretch still holds at its end is let go as the next scene starts.
+        for (const auto& [control, down] : held)
+            if (down) chained["events"].push_back({{"frame", start}, {"control", control}, {"value", 0}});
     }
     expected.push_back("menusence");
     const auto input = fs::path(TW_BINARY_DIR) / "test-output" / "levels" / "whole_game.input.json";
