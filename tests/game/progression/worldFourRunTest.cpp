@@ -1,7 +1,7 @@
 // The fourth world played headless on one save: from a save where "level30" is 1, each level's shipped
 // timeline completes it and asks for the next; after "level35" the world-end scene celebrates and its
 // way on asks for the fifth world. And a player who quit inside the fourth world finds the way back in
-// from the menus.
+// from the menus, as does one who quit inside the fifth.
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -123,6 +123,28 @@ TEST(WorldFourRun, AfterQuittingInTheFourthWorldTheMenusLeadToTheNextLevel) {
                             std::string(TW_CONTENT_DIR) + "/replays/hlevel33.input.json"},
                            s, [](Runtime& rt) { EXPECT_EQ(saveStore(rt).getInt("level33"), 1); });
     EXPECT_EQ(next, (std::vector<std::string>{"hlevel33", "hlevel34"}));
+}
+
+TEST(WorldFiveRun, AfterQuittingInTheFifthWorldTheMenusLeadToTheNextLevel) {
+    Scratch s;
+    // Every level up to 41 done in an earlier session; the game starts again on the menu, and the
+    // later levels' page opens the next one, 42, while 43 stays locked.
+    std::ofstream(s.path("menu.json")) << R"({"events": [
+        {"frame": 10, "click": "#playbutton"}, {"frame": 220, "click": "#ball1"}, {"frame": 230, "click": "#nextbutton"},
+        {"frame": 425, "click": "#laterentry"}, {"frame": 440, "click": "#laterbutton43"},
+        {"frame": 445, "click": "#laterbutton42"}]})";
+    std::vector<std::string> args = {"--frames", "450", "--input", s.path("menu.json")};
+    for (int k = 1; k <= 41; ++k)
+        if (k != 36) args.insert(args.end(), {"--set-save", "level" + std::to_string(k) + "=1"});
+    const auto scenes = play(args, s, [](Runtime&) {});
+    EXPECT_EQ(scenes, (std::vector<std::string>{"menutesting", "hlevel42"}))
+        << "the locked 43 does nothing; the open 42 plays";
+
+    // Its timeline finishes it and the fifth world goes on (completion, the fade, the next scene).
+    const auto next = play({"--scene", "hlevel42", "--frames", "4145", "--input",
+                            std::string(TW_CONTENT_DIR) + "/replays/hlevel42.input.json"},
+                           s, [](Runtime& rt) { EXPECT_EQ(saveStore(rt).getInt("level42"), 1); });
+    EXPECT_EQ(next, (std::vector<std::string>{"hlevel42", "hlevel43"}));
 }
 
 } // namespace
