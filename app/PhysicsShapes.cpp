@@ -36,7 +36,7 @@ void PhysicsShapes::drawDebugShapes(DebugDraw& draw) {
         const Collider2D& c = *colliders[i];
         glm::vec4 colour =
             c.attachedRigidbody() ? glm::vec4(0.3f, 0.7f, 1.0f, 1.0f) : glm::vec4(0.3f, 1.0f, 0.4f, 1.0f);
-        if (c.isTrigger) colour = {1.0f, 0.9f, 0.2f, 1.0f};
+        if (c.isTrigger()) colour = {1.0f, 0.9f, 0.2f, 1.0f};
         if (touching[i]) colour = {1.0f, 0.25f, 0.25f, 1.0f};
         const glm::mat4 toWorldMatrix = c.transform().worldMatrix();
         auto toWorld = [&](glm::vec2 p) { return glm::vec2(toWorldMatrix * glm::vec4(p, 0.0f, 1.0f)); };

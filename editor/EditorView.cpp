@@ -101,8 +101,8 @@ void drawOverlays(EditorMode& ed, Runtime& rt, const Projection& p) {
         if (hasComponent(*o, "Threelifeminus")) {
             // Death zones: filled red over their box.
             if (const auto* box = o->getComponent<BoxCollider2D>()) {
-                const glm::vec2 lo = at + box->offset - box->size * 0.5f,
-                                hi = at + box->offset + box->size * 0.5f;
+                const glm::vec2 lo = at + box->offset() - box->size() * 0.5f,
+                                hi = at + box->offset() + box->size() * 0.5f;
                 dl->AddRectFilled(p.at({lo.x, hi.y}), p.at({hi.x, lo.y}), rgba(0.9f, 0.1f, 0.1f, 0.3f));
             }
             label(dl, p.at(at), rgba(1, 0.5f, 0.5f), "death");

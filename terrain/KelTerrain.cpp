@@ -270,14 +270,14 @@ bool KelTerrain::SmoothInterpolate(int index, glm::vec2 left, glm::vec2 right, f
                                    float dist) {
     // The tests in an order that skips work whose result cannot matter: below the finest step
     // nothing else counts, and an offset term that alone reaches the threshold already fails it
-    // (the angle is never negative), so the arc cosine is only taken when it can decide.
+    // (the angle is never negative), and the angle is compared through its cosine where that decides.
     if (dist < 0.01f) return false;
     glm::vec2 pos, tangent;
     Interpolate(index, x, pos, tangent);
     const float off = GetLineProjectionLength(left, right - left, pos);
     const float offTerm = off * 100.0f / len;
     const float threshold = (101.0f - Smoothness) * 0.05f;
-    if (!(offTerm >= threshold) && angleDegrees(right - left, tangent) + offTerm < threshold)
+    if (!(offTerm >= threshold) && terrain_math::angleSumBelow(right - left, tangent, offTerm, threshold))
         return false; // flat enough
     const float h = dist * 0.5f;
     SmoothInterpolate(index, left, pos, len, x - h, h);
@@ -333,12 +333,12 @@ void KelTerrain::Rebuild() {
 
     std::shared_ptr<Mesh> result = fill;
     if (!skin.Outlines.empty() && skin.OutlineAtlasTexture()) {
-        held->append(*fill);
+        held->append(*fill); // into the held mesh's lists, whose room lasts from one rebuild to the next
         held->append(*BuildOutline(ring, clockwise, skin));
         result = held;
     }
 
-    if (_colliderType == ColliderOption::Collider_2D) Collider2D().points = ring2D;
+    if (_colliderType == ColliderOption::Collider_2D) Collider2D().setPoints(ring2D);
 
     if (_colliderType == ColliderOption::Collider_3D) {
         // A band around the ring, extruded along z; the last pair of vertices repeats the first.
@@ -402,12 +402,15 @@ std::shared_ptr<Mesh> KelTerrain::BuildOutline(const std::vector<glm::vec3>& mes
 
     for (auto it = skin.Outlines.rbegin(); it != skin.Outlines.rend(); ++it) {
         const Outline& outline = *it;
-        const std::shared_ptr<tw::Segment> main = outline.MainSegment();
-        const std::shared_ptr<tw::Segment> leftCap = outline.LeftCapSegment();
-        const std::shared_ptr<tw::Segment> rightCap = outline.RightCapSegment();
-        const glm::vec3 mainScale = GetTextureScale(atlas, main.get());
-        const glm::vec3 leftScale = GetTextureScale(atlas, leftCap.get());
-        const glm::vec3 rightScale = GetTextureScale(atlas, rightCap.get());
+        const std::shared_ptr<tw::Segment> mainHeld = outline.MainSegment();
+        const std::shared_ptr<tw::Segment> leftHeld = outline.LeftCapSegment();
+        const std::shared_ptr<tw::Segment> rightHeld = outline.RightCapSegment();
+        const tw::Segment* main = mainHeld.get();
+        const tw::Segment* leftCap = leftHeld.get();
+        const tw::Segment* rightCap = rightHeld.get();
+        const glm::vec3 mainScale = GetTextureScale(atlas, main);
+        const glm::vec3 leftScale = GetTextureScale(atlas, leftCap);
+        const glm::vec3 rightScale = GetTextureScale(atlas, rightCap);
         // A missing or zero-sized main image has no size to lay out: nothing to draw.
         if (!usableScale(mainScale)) continue;
 

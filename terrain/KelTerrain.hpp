@@ -58,7 +58,8 @@ public:
         glm::vec2 Normal{0.0f};
         /// A quad joins this cross-section to the next one.
         bool LinkToNext = false;
-        std::shared_ptr<tw::Segment> Segment;
+        /// Whose image it samples; the skin's outline keeps the segment alive while strips are built.
+        const tw::Segment* Segment = nullptr;
     };
     /// One strip.
     struct VertexSequence {

@@ -5,6 +5,7 @@
 //   RawBox2DStep/ilevel5     one step of a plain b2World rebuilt from the engine's bodies and fixtures
 //   LevelFrameScaled/K       ilevel5 with its level objects copied K times side by side; the counter
 //                            "ns/object" is the frame cost divided by the number of scene objects
+//   RawBox2DStepScaled/K     one step of a plain b2World copied from that level, per scene object too
 #include "app/Modules.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/content/ContentLibrary.hpp"
@@ -43,7 +44,11 @@ struct Level {
             rt.runFrame(kFrame);
     }
     // Copies of every root from the first ground onwards (the level's own objects, not the ball, camera,
-    // manager or interface), each set laid out on a grid of ten columns `spacing` apart.
+    // manager or interface), each set laid out on a grid of ten columns `spacing` apart, rows going up (a
+    // copy below the level would fall past its floor). The roots are
+    // first gathered under one holder, so that each set is copied as a whole: references between its
+    // objects (a platform's path, a switch's door) point into the same copy, and no two copies of a moving
+    // thing share one place.
     void replicate(int copies, float spacing) {
         std::vector<tw::SceneObject*> roots;
         bool levelPart = false;
@@ -51,14 +56,23 @@ struct Level {
             if (o->id() == "groundstart") levelPart = true;
             if (levelPart && !o->parent()) roots.push_back(o.get());
         }
-        for (int k = 1; k < copies; ++k)
-            for (tw::SceneObject* root : roots) {
-                tw::SceneObject& copy = rt.copyObject(*root);
-                glm::vec3 p = copy.transform().position();
-                p.x += spacing * static_cast<float>(k % 10);
-                p.y -= spacing * static_cast<float>(k / 10);
-                copy.transform().setPosition(p);
-            }
+        tw::SceneObject& holder = rt.scene().createObject("level");
+        for (tw::SceneObject* root : roots)
+            root->setParent(&holder, true);
+        std::vector<tw::SceneObject*> holders{&holder};
+        for (int k = 1; k < copies; ++k) {
+            tw::SceneObject& copy = rt.copyObject(holder);
+            copy.transform().setPosition(
+                {spacing * static_cast<float>(k % 10), spacing * static_cast<float>(k / 10), 0.0f});
+            holders.push_back(&copy);
+        }
+        // Back to roots, as the level has them: a deeper tree would cost every transform more.
+        for (tw::SceneObject* h : holders) {
+            const std::vector<tw::SceneObject*> children(h->children().begin(), h->children().end());
+            for (tw::SceneObject* child : children)
+                child->setParent(nullptr, true);
+            rt.removeObject(*h);
+        }
     }
 };
 
@@ -82,49 +96,55 @@ struct SameFilter : b2ContactFilter {
     }
 };
 
+// A plain b2World with the same bodies, fixtures, motion and filter as the engine's world.
+struct RawWorld {
+    SameFilter filter;
+    b2World world;
+    explicit RawWorld(const b2World& source) : world(source.GetGravity()) {
+        world.SetAllowSleeping(source.GetAllowSleeping());
+        filter.engine = source.GetContactManager().m_contactFilter;
+        world.SetContactFilter(&filter);
+        for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.angularVelocity = b->GetAngularVelocity();
+            def.linearDamping = b->GetLinearDamping();
+            def.angularDamping = b->GetAngularDamping();
+            def.gravityScale = b->GetGravityScale();
+            def.fixedRotation = b->IsFixedRotation();
+            def.bullet = b->IsBullet();
+            b2Body* copy = world.CreateBody(&def);
+            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.density = f->GetDensity();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                fd.userData.pointer = reinterpret_cast<uintptr_t>(f);
+                copy->CreateFixture(&fd);
+            }
+            b2MassData md;
+            b->GetMassData(&md);
+            if (def.type == b2_dynamicBody) copy->SetMassData(&md);
+        }
+    }
+};
+
 void RawBox2DStep(benchmark::State& state) {
     Level level("ilevel5");
     level.settle();
-    const b2World& source = level.rt.system<tw::PhysicsWorld2D>()->libraryWorld();
-    b2World raw(source.GetGravity());
-    raw.SetAllowSleeping(source.GetAllowSleeping());
-    SameFilter filter;
-    filter.engine = source.GetContactManager().m_contactFilter;
-    raw.SetContactFilter(&filter);
-    for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.linearDamping = b->GetLinearDamping();
-        def.angularDamping = b->GetAngularDamping();
-        def.gravityScale = b->GetGravityScale();
-        def.fixedRotation = b->IsFixedRotation();
-        def.bullet = b->IsBullet();
-        b2Body* copy = raw.CreateBody(&def);
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.density = f->GetDensity();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            fd.userData.pointer = reinterpret_cast<uintptr_t>(f);
-            copy->CreateFixture(&fd);
-        }
-        b2MassData md;
-        b->GetMassData(&md);
-        if (def.type == b2_dynamicBody) copy->SetMassData(&md);
-    }
+    RawWorld raw(level.rt.system<tw::PhysicsWorld2D>()->libraryWorld());
     const float dt = static_cast<float>(level.rt.fixedStep());
     for (int i = 0; i < 50; ++i)
-        raw.Step(dt, 8, 3);
+        raw.world.Step(dt, 8, 3);
     for (auto _ : state)
-        raw.Step(dt, 8, 3);
-    state.counters["bodies"] = raw.GetBodyCount();
+        raw.world.Step(dt, 8, 3);
+    state.counters["bodies"] = raw.world.GetBodyCount();
 }
 BENCHMARK(RawBox2DStep)->Name("RawBox2DStep/ilevel5")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -141,6 +161,25 @@ void LevelFrameScaled(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LevelFrameScaled)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The bare library's share of the scaled frames: one step of a plain world copied from the scaled level,
+// per scene object of that level, so the engine's own cost per object is the difference.
+void RawBox2DStepScaled(benchmark::State& state) {
+    Level level("ilevel5");
+    level.replicate(static_cast<int>(state.range(0)), 250.0f);
+    level.settle();
+    RawWorld raw(level.rt.system<tw::PhysicsWorld2D>()->libraryWorld());
+    const float dt = static_cast<float>(level.rt.fixedStep());
+    for (int i = 0; i < 50; ++i)
+        raw.world.Step(dt, 8, 3);
+    for (auto _ : state)
+        raw.world.Step(dt, 8, 3);
+    const double objects = static_cast<double>(level.rt.scene().objects().size());
+    state.counters["ns/object"] =
+        benchmark::Counter(objects * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RawBox2DStepScaled)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -205,8 +205,27 @@ h3b=$(hats 8 "x.x.x.xx")
 
 # ---- fourth world ----
 
-# Fourth world: until it has its own tune, the first world's.
-cp "$out/level_music.wav" "$out/world4_music.wav"
+# Fourth world: dusk in A minor. A triangle lead with a soft echo over a walking bass; sections
+# A A2 B B2 C A A2 (30 bars, 48 s), ticks from B on, and arpeggios through C.
+w4_a="880 r 783.99 659.25 587.33 659.25 523.25 r | 587.33 659.25 698.46 659.25 587.33 523.25 493.88 r |\
+ 523.25 r 659.25 880 783.99 659.25 587.33 523.25 | 493.88 r 523.25 r 440 r r r"
+w4_a2="880 r 783.99 659.25 587.33 659.25 523.25 r | 587.33 659.25 698.46 659.25 587.33 523.25 493.88 r |\
+ 523.25 r 659.25 880 783.99 659.25 587.33 523.25 | 493.88 523.25 587.33 r 659.25 r r r"
+w4_b="698.46 r 698.46 659.25 587.33 r 523.25 r | 659.25 r 659.25 587.33 523.25 r 493.88 r |\
+ 587.33 r 587.33 523.25 493.88 r 440 r | 493.88 523.25 587.33 659.25 783.99 r r r"
+w4_b2="698.46 r 698.46 659.25 587.33 r 523.25 r | 659.25 r 659.25 587.33 523.25 r 493.88 r |\
+ 587.33 r 587.33 523.25 493.88 r 440 r | 659.25 r 587.33 r 440 r r r"
+w4_c="440 523.25 659.25 880 659.25 523.25 440 523.25 | 349.23 440 523.25 698.46 523.25 440 349.23 440 |\
+ 392 493.88 587.33 783.99 587.33 493.88 392 493.88 | 329.63 415.3 493.88 659.25 493.88 415.3 329.63 415.3 |\
+ 440 523.25 659.25 880 659.25 523.25 440 523.25 | 329.63 415.3 493.88 659.25 493.88 r r r"
+voice "$work/w4_tune_dry.wav" triangle -9 "$w4_a | $w4_a2 | $w4_b | $w4_b2 | $w4_c | $w4_a | $w4_a2"
+"$sox" -R "$work/w4_tune_dry.wav" "$work/w4_tune.wav" echo 0.8 0.5 200 0.25
+voice "$work/w4_bass.wav" triangle -8 "$(bassline Am Dm C Am Am Dm C Em F Em Dm G F Em Dm Am \
+    Am F G Em Am Em Am Dm C Am Am Dm C Em)"
+"$sox" "${fmt[@]}" -n "$work/w4_quiet_a.wav" trim 0 12.8
+h4=$(hats 22 "x..x..x.")
+"$sox" -R "$work/w4_quiet_a.wav" "$h4" "$work/w4_hatline.wav"
+"$sox" -R -m "$work/w4_tune.wav" "$work/w4_bass.wav" "$work/w4_hatline.wav" "$out/world4_music.wav" gain -3 trim 0 48
 
 # ---- fifth world ----
 
@@ -250,5 +269,28 @@ w5hh=$(hats 26 "xxxxxxxx")
 
 # ---- the end of a world ----
 
-# The end-of-world scene: until it has its own tune, the menu's.
-cp "$out/menu_music.wav" "$out/end_music.wav"
+# The end of a world: a bright fanfare in C. Square lead, a sine counter-voice through B and C, a
+# bouncing bass and ticks on every other eighth; sections A A2 B B2 C A A2 (30 bars, 48 s).
+end_a="523.25 r 523.25 659.25 783.99 r 1046.5 r | 987.77 r 880 r 783.99 r r r |\
+ 698.46 r 880 r 1046.5 r 880 r | 783.99 659.25 587.33 659.25 523.25 r r r"
+end_a2="523.25 r 523.25 659.25 783.99 r 1046.5 r | 987.77 r 880 r 783.99 r r r |\
+ 698.46 r 880 r 1046.5 r 880 r | 783.99 r 987.77 r 1046.5 r r r"
+end_b="659.25 659.25 698.46 783.99 880 r 783.99 r | 698.46 698.46 783.99 880 987.77 r 880 r |\
+ 783.99 r 659.25 r 523.25 r 659.25 r | 587.33 r 659.25 r 698.46 r 783.99 r"
+end_b2="659.25 659.25 698.46 783.99 880 r 783.99 r | 698.46 698.46 783.99 880 987.77 r 880 r |\
+ 783.99 r 659.25 r 523.25 r 659.25 r | 587.33 r 493.88 r 523.25 r r r"
+end_c="1046.5 783.99 659.25 783.99 1046.5 783.99 659.25 783.99 | 880 698.46 523.25 698.46 880 698.46 523.25 698.46 |\
+ 987.77 783.99 587.33 783.99 987.77 783.99 587.33 783.99 | 1046.5 783.99 659.25 783.99 1318.5 r r r |\
+ 880 698.46 523.25 698.46 880 698.46 523.25 698.46 | 783.99 587.33 493.88 587.33 783.99 r r r"
+end_rest="r r r r r r r r"
+end_counter="523.25 r r r 659.25 r r r | 587.33 r r r 698.46 r r r | 523.25 r r r 440 r r r | 493.88 r r r 392 r r r"
+voice "$work/end_tune.wav" square -19 "$end_a | $end_a2 | $end_b | $end_b2 | $end_c | $end_a | $end_a2"
+# The counter-voice rests through A and A2, sings through B, B2 and C (twelve bars), and rests again.
+end_cbars=""
+for part in r r r r r r r r c c c r r r r r r r r r r r; do
+    [[ $part == c ]] && end_cbars+="$end_counter | " || end_cbars+="$end_rest | "
+done
+voice "$work/end_counter.wav" sine -11 "${end_cbars% | }"
+voice "$work/end_bass.wav" triangle -8 "$(bassline C G F C C G F C C F G C C F G C C F G C F G C G F C C G F C)"
+he=$(hats 30 "x.x.x.x.")
+"$sox" -R -m "$work/end_tune.wav" "$work/end_counter.wav" "$work/end_bass.wav" "$he" "$out/end_music.wav" gain -3 trim 0 48

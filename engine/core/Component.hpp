@@ -84,6 +84,9 @@ public:
     /// When the debug overlay shows shapes: draw this component's own (paths, areas) in world units.
     virtual void onDebugDraw(DebugDraw& /*draw*/) {}
     virtual void onRemove() {}
+    /// Told as content, a copy, an animation or the inspector writes one of its described fields (just
+    /// before the write).
+    virtual void onFieldsWritten() {}
 
     /// Which of the frame and fixed-step calls a type overrides: components without them stay out of
     /// those phases.

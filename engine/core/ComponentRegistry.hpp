@@ -68,6 +68,7 @@ private:
         f.name = std::move(name);
         f.read = [member, limit](Component& c, const nlohmann::json& j, FieldContext& ctx) {
             M& value = static_cast<T&>(c).*member;
+            c.onFieldsWritten(); // first: a read that throws half-way has still changed the field
             FieldCodec<M>::read(j, value, ctx);
             if constexpr (LimitedField<M>)
                 if (limit) checkFieldLimit(value, *limit);
@@ -76,6 +77,7 @@ private:
             return FieldCodec<M>::write(static_cast<const T&>(c).*member);
         };
         f.copy = [member](const Component& s, Component& d, const CopyMap& map) {
+            d.onFieldsWritten();
             copyField(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
         };
         info_.fields.push_back(std::move(f));

@@ -22,6 +22,27 @@ void Collider2D::onDisable() {
     world_ = nullptr;
 }
 
+void Collider2D::setOffset(glm::vec2 offset) {
+    offset_ = offset;
+    changed();
+}
+void Collider2D::setTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    changed();
+}
+void Collider2D::setFriction(float friction) {
+    friction_ = friction;
+    changed();
+}
+void Collider2D::setBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    changed();
+}
+
+void Collider2D::changed() {
+    if (world_) world_->colliderChanged(*this);
+}
+
 void Collider2D::poseChanged() {
     if (world_) world_->colliderMoved(*this);
 }

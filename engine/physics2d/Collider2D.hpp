@@ -34,40 +34,52 @@ struct ColliderShape2D {
 /// Base of the 2D colliders. A collider moves with the nearest enabled Rigidbody2D on its object or an
 /// ancestor; without one it is static, held at its object's pose. Layers come from its object; the layer
 /// collision matrix of the project settings decides which layers touch. Its fields (shape, trigger flag,
-/// material) are read again before every physics step. Contact calls go to the components of its own
-/// object and, when the body sits on an ancestor, to those of the body's object as well. It watches its
-/// object's pose, so physics hears of a move by code instead of looking at every transform.
+/// material) are set through its setters or the field registry, and each write tells physics, which
+/// rebuilds only the colliders that changed. Contact calls go to the components of its own object and,
+/// when the body sits on an ancestor, to those of the body's object as well. It watches its object's pose,
+/// so physics hears of a move by code instead of looking at every transform.
 class Collider2D : public Component, private PoseWatcher {
 public:
-    glm::vec2 offset{0.0f};
-    bool isTrigger = false;
-    // Material: Box2D-style mixing, friction sqrt(a·b), bounciness max(a, b).
-    float friction = 0.4f;
-    float bounciness = 0.0f;
-
     ~Collider2D() override;
+
+    glm::vec2 offset() const { return offset_; }
+    void setOffset(glm::vec2 offset);
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
+    // Material: Box2D-style mixing, friction sqrt(a·b), bounciness max(a, b).
+    float friction() const { return friction_; }
+    void setFriction(float friction);
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float bounciness);
 
     /// Local geometry, offset applied.
     virtual ColliderShape2D shape() const = 0;
-    /// Whether shape() would equal `built`, without making it (physics asks before every step).
+    /// Whether shape() would equal `built`, without making it.
     virtual bool hasShape(const ColliderShape2D& built) const { return shape() == built; }
     /// The body it moves with, or null when it is static.
     Rigidbody2D* attachedRigidbody() const;
 
     void onEnable() override;
     void onDisable() override;
+    void onFieldsWritten() override { changed(); }
 
 protected:
     template <class T> static void describeCommon(Fields<T>& f) {
-        f.template field<glm::vec2>("offset", &T::offset, limit::coordinates())
-            .template field<bool>("isTrigger", &T::isTrigger)
-            .template field<float>("friction", &T::friction, limit::nonNegative(100.0))
-            .template field<float>("bounciness", &T::bounciness, limit::nonNegative(10.0));
+        f.template field<glm::vec2>("offset", &T::offset_, limit::coordinates())
+            .template field<bool>("isTrigger", &T::isTrigger_)
+            .template field<float>("friction", &T::friction_, limit::nonNegative(100.0))
+            .template field<float>("bounciness", &T::bounciness_, limit::nonNegative(10.0));
     }
+    /// Its shape or material may differ from what physics built: looked at again before the next step.
+    void changed();
 
 private:
     friend class PhysicsWorld2D;
     void poseChanged() override;
+    glm::vec2 offset_{0.0f};
+    bool isTrigger_ = false;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
     PhysicsWorld2D* world_ = nullptr;
     detail::ColliderRecord* record_ = nullptr;
 };

@@ -68,7 +68,8 @@ struct ColliderRecord {
     b2Body* body = nullptr; // where its fixtures are
     std::vector<b2Fixture*> fixtures;
     bool built = false;
-    bool moved = true; // its world pose may differ from where its fixtures are
+    bool moved = true;   // its world pose may differ from where its fixtures are
+    bool queued = false; // waiting in the world's list of colliders to look at
     BodyType2D builtFor = BodyType2D::Static;
     std::uint64_t ownerGeneration = 0;
     Placement placement;
@@ -211,6 +212,11 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     // so removal takes constant time and the order (which fixes how the library builds) is kept.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::size_t colliderHoles = 0;
+    // Colliders that moved, changed or are new since the last sync; the next sync looks at these alone
+    // unless `everyCollider` is set (bodies came or went, a body changed type, objects were re-parented).
+    std::vector<ColliderRecord*> dirty;
+    bool everyCollider = false;
+    std::uint64_t generationSynced = 0;
     std::uint32_t nextId = 1;
     std::uint64_t generation = 1; // bumps whenever a rigid body comes or goes, or objects are re-parented
     std::uint64_t structure = 1;  // bumps whenever a body or collider comes or goes
@@ -327,7 +333,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
                 if (p.reported) continue; // never stopped touching (a rebuilt collider, say)
                 p.reported = true;
                 p.since = steps;
-                p.trigger = a->isTrigger || b->isTrigger;
+                p.trigger = a->isTrigger() || b->isTrigger();
                 notify(*a, *b, p.trigger ? Call::Enter : Call::Begin);
             } else {
                 if (!p.reported || p.touching > 0) continue;
@@ -390,7 +396,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             return;
         }
         if (!(want == b.settings)) {
-            if (want.type != b.settings.type) b.body->SetType(toB2(want.type));
+            if (want.type != b.settings.type) {
+                b.body->SetType(toB2(want.type));
+                everyCollider = true; // its colliders are built for the old type
+            }
             b.body->SetLinearDamping(want.linearDrag);
             b.body->SetAngularDamping(want.angularDrag);
             b.body->SetGravityScale(want.gravityScale);
@@ -535,7 +544,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             owner = findOwner(col);
             c.ownerGeneration = generation;
         }
-        const detail::Material mat{col.isTrigger, col.friction, col.bounciness};
+        const detail::Material mat{col.isTrigger(), col.friction(), col.bounciness()};
         bool rebuild = !c.built || owner != c.owner || !col.hasShape(c.shape) || !(mat == c.material) ||
                        (owner && owner->settings.type != c.builtFor);
         detail::Placement place = c.placement;
@@ -548,6 +557,13 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         else if (moved && !owner)
             c.ownBody->SetTransform(toB2(col.transform().position2D()), radiansZ(col.transform()));
         c.moved = false;
+        c.queued = false;
+    }
+
+    void queue(ColliderRecord& c) {
+        if (c.queued) return;
+        c.queued = true;
+        dirty.push_back(&c);
     }
 
     void applyMass(BodyRecord& b) {
@@ -584,7 +600,6 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     void sync() {
         if (stepping) return;
         renewIfEmptied();
-        closeUpColliders();
         // A re-parenting anywhere may hand colliders to other bodies.
         const Scene* scene = &rt.scene();
         if (scene != hierarchyScene || scene->hierarchyChanges() != hierarchySeen) {
@@ -594,8 +609,25 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         }
         for (std::size_t i = 0; i < bodies.size(); ++i)
             syncBody(*bodies[i]);
-        for (std::size_t i = 0; i < colliders.size(); ++i)
-            if (colliders[i]) syncCollider(*colliders[i]);
+        if (everyCollider || generation != generationSynced) {
+            // Records are built in list order, which fixes how the library's world comes out.
+            closeUpColliders();
+            for (std::size_t i = 0; i < colliders.size(); ++i)
+                if (colliders[i]) syncCollider(*colliders[i]);
+            dirty.clear();
+            everyCollider = false;
+            generationSynced = generation;
+        } else {
+            // Those that reported a change, in list order as a full pass would take them.
+            if (colliderHoles * 2 > colliders.size()) closeUpColliders();
+            std::sort(dirty.begin(), dirty.end(), [](auto* x, auto* y) { return x->slot < y->slot; });
+            std::vector<ColliderRecord*> list;
+            list.swap(dirty);
+            for (ColliderRecord* c : list)
+                syncCollider(*c);
+            list.clear();
+            if (dirty.empty()) dirty.swap(list); // keeps the room for the next step
+        }
         for (auto& b : bodies)
             if (b->massDirty && b->body) applyMass(*b);
         noteSynced();
@@ -608,7 +640,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     bool changedSinceSync() const {
-        return !deferred.empty() || syncedScene != &rt.scene() ||
+        return !deferred.empty() || !dirty.empty() || everyCollider || syncedScene != &rt.scene() ||
                syncedPoseWrites != rt.scene().poseWrites() || syncedStructure != structure;
     }
 
@@ -646,7 +678,8 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
     // Nothing but this pull wrote poses since the last sync.
     bool changedSinceSyncBesidesPoses() const {
-        return !deferred.empty() || syncedScene != &rt.scene() || syncedStructure != structure;
+        return !deferred.empty() || !dirty.empty() || everyCollider || syncedScene != &rt.scene() ||
+               syncedStructure != structure;
     }
 
     void step(double dt) {
@@ -714,6 +747,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         if (rec->ownBody) world.DestroyBody(rec->ownBody);
         --muted;
         if (rec->owner) rec->owner->massDirty = true;
+        if (rec->queued) std::erase(dirty, rec);
         col.record_ = nullptr;
         col.object().removePoseWatcher(col);
         ++structure;
@@ -812,12 +846,19 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
     collider.record_ = rec.get();
     collider.world_ = this;
     impl_->colliders.push_back(std::move(rec));
+    impl_->queue(*collider.record_);
     ++impl_->structure;
     collider.object().addPoseWatcher(collider);
 }
 
 void PhysicsWorld2D::colliderMoved(Collider2D& collider) {
-    if (collider.record_ && !impl_->pulling) collider.record_->moved = true;
+    if (!collider.record_ || impl_->pulling) return;
+    collider.record_->moved = true;
+    impl_->queue(*collider.record_);
+}
+
+void PhysicsWorld2D::colliderChanged(Collider2D& collider) {
+    if (collider.record_) impl_->queue(*collider.record_);
 }
 
 void PhysicsWorld2D::removeCollider(Collider2D& collider) {

@@ -19,7 +19,9 @@ class Rigidbody2D;
 
 /// The 2D physics world: the one place that talks to the physics library. Every fixed step it
 ///  1. brings bodies and colliders up to date with their components and with transforms written by code
-///     (a teleport, a child of a moving parent, a rotation by code reach the body before the step),
+///     (a teleport, a child of a moving parent, a rotation by code reach the body before the step); only
+///     colliders that reported a change since the last step are looked at, unless bodies came or went,
+///     a body changed type or objects were re-parented,
 ///  2. applies the forces added since the last step, steps the world (gravity and step length from the
 ///     project settings),
 ///  3. writes body poses back to the transforms, and
@@ -59,6 +61,8 @@ public:
     void forgetCollider(Collider2D& collider);
     /// The collider's world pose may have changed (its object or an ancestor was moved or re-parented).
     void colliderMoved(Collider2D& collider);
+    /// The collider's shape or material may have changed.
+    void colliderChanged(Collider2D& collider);
     glm::vec2 velocity(const Rigidbody2D& body) const;
     void setVelocity(Rigidbody2D& body, glm::vec2 velocity);
     float angularVelocity(const Rigidbody2D& body) const;

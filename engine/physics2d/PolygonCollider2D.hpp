@@ -9,11 +9,15 @@ namespace tw {
 /// that a ball rolling over the joins between its edges never snags. Points may be rewritten at run time.
 class PolygonCollider2D : public Collider2D {
 public:
-    std::vector<glm::vec2> points;
+    const std::vector<glm::vec2>& points() const { return points_; }
+    void setPoints(std::vector<glm::vec2> points);
 
     static void describe(Fields<PolygonCollider2D>& f);
     ColliderShape2D shape() const override;
     bool hasShape(const ColliderShape2D& built) const override;
+
+private:
+    std::vector<glm::vec2> points_;
 };
 
 } // namespace tw

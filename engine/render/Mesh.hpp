@@ -42,10 +42,9 @@ public:
         pad(uv, other.uv, glm::vec2(0));
         vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
         for (const auto& s : other.submeshes) {
-            auto& d = submeshes.emplace_back();
-            d.reserve(s.size());
-            for (auto i : s)
-                d.push_back(i + base);
+            auto& d = submeshes.emplace_back(s.size());
+            for (std::size_t k = 0; k < s.size(); ++k)
+                d[k] = s[k] + base;
         }
         ++version;
     }

@@ -1,6 +1,8 @@
 #include "game/progression/ProgressionModule.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/progression/EndOfWorld.hpp"
+#include "game/progression/LaterLevels.hpp"
 #include "game/progression/WorldMusic.hpp"
 #include "game/progression/camdisable.hpp"
 #include "game/progression/dodestroyonload.hpp"
@@ -28,6 +30,8 @@ void registerProgression(Runtime& runtime) {
     r.add<firebaseintiation>("firebaseintiation");
     r.add<menumanger>("menumanger");
     r.add<WorldMusic>("WorldMusic");
+    r.add<EndOfWorld>("EndOfWorld");
+    r.add<LaterLevels>("LaterLevels");
 }
 
 } // namespace tw

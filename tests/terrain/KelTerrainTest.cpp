@@ -70,7 +70,7 @@ TEST_F(TerrainFixture, MeshObjectsAcrossRebuilds) {
     t.Vertices.resize(2);
     t.Rebuild();
     EXPECT_TRUE(t.mesh()->vertices.empty());
-    EXPECT_EQ(t.getComponent<PolygonCollider2D>()->points.size(), 4u);
+    EXPECT_EQ(t.getComponent<PolygonCollider2D>()->points().size(), 4u);
 }
 
 TEST_F(TerrainFixture, NothingHappensWithoutACollectionOrSkins) {
@@ -145,7 +145,7 @@ TEST_F(TerrainFixture, CollidersFollowTheColliderType) {
     EXPECT_EQ(o.getComponent<PolygonCollider2D>(), nullptr); // made by the next rebuild
     t.Rebuild();
     ASSERT_NE(o.getComponent<PolygonCollider2D>(), nullptr);
-    EXPECT_EQ(o.getComponent<PolygonCollider2D>()->points, test::square(1));
+    EXPECT_EQ(o.getComponent<PolygonCollider2D>()->points(), test::square(1));
 
     t.SetColliderType(Collider::None);
     EXPECT_EQ(o.getComponent<PolygonCollider2D>(), nullptr); // removed at once
@@ -331,6 +331,29 @@ TEST(KelTerrainGeometry, FacingTestMatchesTheAngleComparison) {
                 << variation << " " << off;
         }
         EXPECT_EQ(within(glm::vec2(0)), 0.0f < variation);
+    }
+}
+
+// Smoothing's flatness test through the cosine answers exactly as the plain sum of angle and offset,
+// also for tangents a hair either side of the bound, at the bound's ends and for zero vectors.
+TEST(KelTerrainGeometry, FlatnessTestMatchesTheAngleSum) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> turn(0.0f, 6.2831853f), jitter(-3e-6f, 3e-6f),
+        length(0.001f, 100.0f), share(0.0f, 1.0f);
+    for (float threshold : {1.55f, 0.05f, 5.05f, 11.4f, 0.5f}) {
+        for (int i = 0; i < 4000; ++i) {
+            const float a = turn(rng);
+            const glm::vec2 chord = length(rng) * glm::vec2(std::cos(a), std::sin(a));
+            const float offset = i % 5 == 0 ? 0.0f : threshold * share(rng);
+            const float bound = (threshold - offset) * 0.017453292f;
+            const float off = (i % 2 ? 1.0f : -1.0f) * bound + jitter(rng) + (i % 11 == 0 ? turn(rng) : 0.0f);
+            const glm::vec2 tangent = length(rng) * glm::vec2(std::cos(a + off), std::sin(a + off));
+            ASSERT_EQ(terrain_math::angleSumBelow(chord, tangent, offset, threshold),
+                      terrain_math::angleDegrees(chord, tangent) + offset < threshold)
+                << threshold << " " << offset << " " << off;
+        }
+        EXPECT_EQ(terrain_math::angleSumBelow(glm::vec2(0), glm::vec2(1, 0), 0.0f, threshold), true);
+        EXPECT_EQ(terrain_math::angleSumBelow(glm::vec2(1, 0), glm::vec2(1, 0), threshold, threshold), false);
     }
 }
 

@@ -91,7 +91,7 @@ SolverGame::SolverGame(const std::string& scene, const std::optional<std::filesy
     refs_->body = refs_->ball->getComponent<Rigidbody2D>();
     if (auto* circle = refs_->ball->getComponent<CircleCollider2D>()) {
         const glm::vec3 scale = refs_->ball->transform().localScale();
-        ballRadius_ = circle->radius * std::max({std::abs(scale.x), std::abs(scale.y), 1e-3f});
+        ballRadius_ = circle->radius() * std::max({std::abs(scale.x), std::abs(scale.y), 1e-3f});
     }
 
     bool finish = false;
@@ -222,7 +222,7 @@ bool SolverGame::fixedGroundAt(float x, float y, float r) const {
     PhysicsWorld2D* world = app_->runtime().system<PhysicsWorld2D>();
     if (!script || !world) return false;
     for (Collider2D* c : world->overlapCircleAll({x, y}, r, script->groundLayer)) {
-        if (c->isTrigger || !c->enabled()) continue;
+        if (c->isTrigger() || !c->enabled()) continue;
         const Rigidbody2D* body = c->attachedRigidbody();
         if (!body || body->bodyType == BodyType2D::Static) return true;
     }

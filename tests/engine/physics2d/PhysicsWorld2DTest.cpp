@@ -1,4 +1,5 @@
 #include "engine/physics2d/PhysicsWorld2D.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics2d/BoxCollider2D.hpp"
 #include "engine/physics2d/CircleCollider2D.hpp"
@@ -61,13 +62,13 @@ protected:
     }
     CircleCollider2D& circle(SceneObject& o, float radius) {
         auto& c = o.addComponent<CircleCollider2D>();
-        c.radius = radius;
+        c.setRadius(radius);
         return c;
     }
     BoxCollider2D& box(SceneObject& o, glm::vec2 size, bool trigger = false) {
         auto& b = o.addComponent<BoxCollider2D>();
-        b.size = size;
-        b.isTrigger = trigger;
+        b.setSize(size);
+        b.setTrigger(trigger);
         return b;
     }
     ContactLog& log(SceneObject& o) {
@@ -312,7 +313,7 @@ TEST_F(Physics, ABallDroppedIntoAConcaveUNotchLandsInside) {
         rt.setScene(std::make_unique<Scene>(rt, "fresh"));
         ground();
         SceneObject& cup = object("Cup", {0.0f, 0.0f});
-        cup.addComponent<PolygonCollider2D>().points = u;
+        cup.addComponent<PolygonCollider2D>().setPoints(u);
         if (dynamicU) body(cup).mass = 50.0f;
         SceneObject& ball = object("Ball", {0.3f, 6.0f});
         body(ball);
@@ -380,7 +381,7 @@ TEST_F(Physics, AReparentedColliderFollowsItsNewParentOnly) {
 
 TEST_F(Physics, EdgeCollidersBlockFromBothSides) {
     SceneObject& line = object("Line", {0.0f, 0.0f});
-    line.addComponent<EdgeCollider2D>().points = {{-3, 0}, {0, 0}, {3, 0.5f}};
+    line.addComponent<EdgeCollider2D>().setPoints({{-3, 0}, {0, 0}, {3, 0.5f}});
     SceneObject& above = object("Above", {-1.0f, 2.0f});
     body(above);
     circle(above, 0.25f);
@@ -402,6 +403,83 @@ TEST_F(Physics, AContentSceneBuildsBodiesAndColliders) {
     const TypeInfo* info = rb->typeInfo();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->field("bodyType")->write(*rb), "Dynamic");
+}
+
+// Physics looks only at colliders that reported a change: every way of writing a built collider's fields
+// (its setters, the field registry as content, animations and the inspector use it, and a copy) must
+// reach the world before the next step and before a query.
+TEST_F(Physics, ChangesToABuiltColliderTakeEffect) {
+    struct NoScene final : FieldContext {
+        SceneObject* resolveObject(std::string_view) override { return nullptr; }
+        int layerIndex(std::string_view) override { return -1; }
+    };
+    auto registryWrite = [](Component& c, const char* field, const nlohmann::json& value) {
+        NoScene ctx;
+        c.typeInfo()->field(field)->read(c, value, ctx);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider2D&, CircleCollider2D&)> change;
+        bool ballOnFloor;     // after the change, with the ball resting on the floor before it
+        bool reachesFarPoint; // the floor reaches x = 3
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](BoxCollider2D&, CircleCollider2D&) {}, true, false},
+        {"setSize",
+         [](BoxCollider2D& f, CircleCollider2D&) {
+             f.setSize({8.0f, 1.0f});
+         },
+         true, true},
+        {"setOffset",
+         [](BoxCollider2D& f, CircleCollider2D&) {
+             f.setOffset({3.0f, 0.0f});
+         },
+         false, true},
+        {"setTrigger", [](BoxCollider2D& f, CircleCollider2D&) { f.setTrigger(true); }, false, false},
+        {"registry size",
+         [&](BoxCollider2D& f, CircleCollider2D&) {
+             registryWrite(f, "size", {8.0, 1.0});
+         },
+         true, true},
+        {"registry isTrigger",
+         [&](BoxCollider2D& f, CircleCollider2D&) { registryWrite(f, "isTrigger", true); }, false, false},
+        {"registry radius", [&](BoxCollider2D&, CircleCollider2D& b) { registryWrite(b, "radius", 0.05); },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime local;
+        local.settings().gravity = {0.0f, -10.0f};
+        local.settings().fixedStep = 0.02;
+        registerPhysics2D(local);
+        PhysicsWorld2D* w = local.system<PhysicsWorld2D>();
+        SceneObject& floorObject = local.createObject("Floor");
+        auto& floor = floorObject.addComponent<BoxCollider2D>();
+        floor.setSize({2.0f, 1.0f});
+        SceneObject& ballObject = local.createObject("Ball");
+        ballObject.transform().setPosition({0.0f, 1.0f, 0.0f});
+        ballObject.addComponent<Rigidbody2D>();
+        auto& ball = ballObject.addComponent<CircleCollider2D>();
+        ball.setRadius(0.5f);
+        for (int i = 0; i < 50; ++i)
+            local.runFrame(0.02);
+        ASSERT_NEAR(ballObject.transform().position().y, 1.0f, 0.02f);
+        c.change(floor, ball);
+        EXPECT_EQ(w->overlapCircle({3.0f, 0.0f}, 0.1f, LayerMask::all()) == &floor, c.reachesFarPoint);
+        for (int i = 0; i < 50; ++i)
+            local.runFrame(0.02);
+        const float restingY = ball.radius() + 0.5f;
+        EXPECT_EQ(std::abs(ballObject.transform().position().y - restingY) < 0.02f, c.ballOnFloor)
+            << ballObject.transform().position().y;
+    }
+    // A copy writes its fields through the registry before its first step, after its original was built.
+    SceneObject& original = object("Wide", {0.0f, 0.0f});
+    box(original, {2.0f, 1.0f});
+    steps(1);
+    SceneObject& copy = rt.copyObject(original);
+    copy.transform().setPosition({10.0f, 0.0f, 0.0f});
+    EXPECT_NE(world->overlapCircle({10.9f, 0.0f}, 0.05f, LayerMask::all()), nullptr);
+    EXPECT_EQ(world->overlapCircle({11.1f, 0.0f}, 0.05f, LayerMask::all()), nullptr);
 }
 
 } // namespace

@@ -42,8 +42,8 @@ struct EnemyLevel : LevelRig {
             e.transform().setPosition({2, 0, 0});
             auto& body = e.addComponent<Rigidbody2D>();
             body.gravityScale = 0.0f;
-            e.addComponent<PolygonCollider2D>().points = {
-                {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            e.addComponent<PolygonCollider2D>().setPoints(
+                {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
             e.addComponent<AudioSource>();
             e.addComponent<Animator>();
             e.addComponent<SpriteRenderer>().color = glm::vec4(1.0f);
@@ -117,7 +117,7 @@ struct EnemyLevel : LevelRig {
         SceneObject& m = rt.scene().createObject(tag);
         m.setTag(tag);
         auto& c = m.addComponent<BoxCollider2D>();
-        c.isTrigger = true;
+        c.setTrigger(true);
         enemy().onTriggerEnter(c);
     }
 };

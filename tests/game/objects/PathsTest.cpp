@@ -240,12 +240,12 @@ TEST(PlayerParent, TheBallRidesAMovingPlatformAndKeepsItsPlaceWhenItRollsOff) {
     FollowPath& f = level.follower("platform", {0, 0});
     SceneObject& platform = f.object();
     platform.addComponent<Rigidbody2D>().bodyType = BodyType2D::Kinematic;
-    platform.addComponent<BoxCollider2D>().size = {3, 0.5f};
+    platform.addComponent<BoxCollider2D>().setSize({3, 0.5f});
     platform.addComponent<playerparent>();
     // High enough to land after the platform has found it (1 s).
     SceneObject& ball = level.place("ball", {1.2f, 8}, "p");
     ball.addComponent<Rigidbody2D>();
-    ball.addComponent<CircleCollider2D>().radius = 0.5f;
+    ball.addComponent<CircleCollider2D>().setRadius(0.5f);
     level.run(1.8);
     ASSERT_EQ(ball.parent(), &platform);
     const float offset = ball.transform().position().x - platform.transform().position().x;

@@ -30,29 +30,29 @@ struct Pickups : LevelRig {
                 return o;
             };
             SceneObject& small = place("smallstar", {20, 0});
-            small.addComponent<CircleCollider2D>().isTrigger = true;
+            small.addComponent<CircleCollider2D>().setTrigger(true);
             small.addComponent<forstar>();
 
             SceneObject& effect = place("sparkle", {-30, -30});
             effect.setActive(false); // the template waits switched off
             SceneObject& big = place("bigstar", {40, 0});
             big.transform().setAngleZ(30.0f);
-            big.addComponent<CircleCollider2D>().isTrigger = true;
+            big.addComponent<CircleCollider2D>().setTrigger(true);
             big.addComponent<forstarpartical>().mytrans = &effect;
 
             SceneObject& zone = place("pit", {60, 0});
-            zone.addComponent<BoxCollider2D>().isTrigger = true;
+            zone.addComponent<BoxCollider2D>().setTrigger(true);
             zone.addComponent<Threelifeminus>();
 
             SceneObject& bridge = place("bridge", {80, 5});
             SceneObject& remover = place("remover", {80, 0});
-            remover.addComponent<BoxCollider2D>().isTrigger = true;
+            remover.addComponent<BoxCollider2D>().setTrigger(true);
             auto& r = remover.addComponent<destroyother>();
             r.myobject = &bridge;
             r.dealy = 0.5f;
 
             SceneObject& flag = place("flagpole", {100, 0});
-            flag.addComponent<BoxCollider2D>().isTrigger = true;
+            flag.addComponent<BoxCollider2D>().setTrigger(true);
             flag.addComponent<Animator>().setEnabled(false);
             flag.addComponent<flaganimationonplayertrigger>();
 
@@ -109,7 +109,7 @@ TEST(Pickups, SmallStarsCountFromTheStoredValueAtPickup) {
     {
         Pickups level;
         SceneObject& second = level.rt.scene().createObject("smallstar2");
-        second.addComponent<CircleCollider2D>().isTrigger = true;
+        second.addComponent<CircleCollider2D>().setTrigger(true);
         second.addComponent<forstar>();
         level.save().setInt("star", 4);
         level.frame();

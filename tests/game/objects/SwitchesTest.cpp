@@ -33,8 +33,8 @@ struct Switches : ObjectRig {
 
         SceneObject& plate = place("plate", {0, 0});
         auto& zone = plate.addComponent<BoxCollider2D>();
-        zone.isTrigger = true;
-        zone.size = {2, 2};
+        zone.setTrigger(true);
+        zone.setSize({2, 2});
         plate.addComponent<AudioSource>();
         plate.addComponent<Animator>();
         auto& p = plate.addComponent<passvarible>();
@@ -42,7 +42,7 @@ struct Switches : ObjectRig {
         p.myopenscript = &plateDoor;
 
         SceneObject& once = place("switch", {-10, 0});
-        once.addComponent<BoxCollider2D>().isTrigger = true;
+        once.addComponent<BoxCollider2D>().setTrigger(true);
         once.addComponent<AudioSource>();
         auto& s = once.addComponent<passvarible1>();
         s.buttonsound = {"sounds/button"};
@@ -147,14 +147,14 @@ TEST(Switches, APlateWithoutADoorStillSoundsAndShowsThePress) {
 TEST(Switches, ABoxLeftOnThePlateKeepsTheDoorOpen) {
     Switches level(true);
     SceneObject& floor = level.place("floor", {0, -1});
-    floor.addComponent<BoxCollider2D>().size = {40, 1};
+    floor.addComponent<BoxCollider2D>().setSize({40, 1});
     SceneObject& ball = level.place("ball", {-4, 0.6f}, "p"); // passes over the crate
     ball.addComponent<Rigidbody2D>().gravityScale = 0.0f;
-    ball.addComponent<CircleCollider2D>().radius = 0.2f;
+    ball.addComponent<CircleCollider2D>().setRadius(0.2f);
     ball.getComponent<Rigidbody2D>()->setVelocity({8, 0}); // rolls across the plate and on
     SceneObject& box = level.place("crate", {0.3f, 0.5f}, "box");
     box.addComponent<Rigidbody2D>();
-    box.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+    box.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
     level.run(0.8);
     EXPECT_GT(ball.transform().position().x, 1.5f) << "the ball has passed the plate";
     EXPECT_NEAR(box.transform().position().y, -0.25f, 0.05f) << "the crate rests on the plate";

@@ -60,7 +60,7 @@ protected:
             SceneObject& g = rt.createObject("Ground");
             g.setLayer(1);
             g.transform().setPosition({0.0f, -0.5f, 0.0f});
-            g.addComponent<BoxCollider2D>().size = {100.0f, 1.0f};
+            g.addComponent<BoxCollider2D>().setSize({100.0f, 1.0f});
         }
         ball = &rt.createObject("Ball");
         ball->setTag("p");
@@ -69,7 +69,7 @@ protected:
         rb = &ball->addComponent<Rigidbody2D>();
         rb->mass = 4.0f;
         rb->fixedRotation = true; // only the controller turns it, so its turns can be measured
-        ball->addComponent<CircleCollider2D>().radius = 0.5f;
+        ball->addComponent<CircleCollider2D>().setRadius(0.5f);
         ball->addComponent<AudioSource>();
         before = &ball->addComponent<StepProbe>();
         cat = &ball->addComponent<CatControl>();

@@ -30,7 +30,7 @@ struct Flags : LevelRig {
                 using Kind = std::remove_pointer_t<decltype(kind)>;
                 SceneObject& pole = s.createObject(name);
                 pole.transform().setPosition(at - glm::vec3(2, 2, 0));
-                pole.addComponent<BoxCollider2D>().isTrigger = true;
+                pole.addComponent<BoxCollider2D>().setTrigger(true);
                 auto& f = pole.addComponent<Kind>();
                 Ref<SceneObject>* frames[] = {&f.f1, &f.f2, &f.f3, &f.f4, &f.f5};
                 for (int i = 0; i < 5; ++i) {
@@ -47,7 +47,7 @@ struct Flags : LevelRig {
             flag("flag1", static_cast<myflag*>(nullptr), "cc1", "T1", kT1);
             flag("flag2", static_cast<myflag1*>(nullptr), "cc2", "T2", kT2);
             SceneObject& finish = s.createObject("finish");
-            finish.addComponent<BoxCollider2D>().isTrigger = true;
+            finish.addComponent<BoxCollider2D>().setTrigger(true);
             finish.addComponent<mylevelcontrol>();
             SceneObject& box = s.createObject("box");
             box.setTag("box");

@@ -84,7 +84,7 @@ struct LevelRig {
         ball.setTag("p");
         auto& body = ball.addComponent<Rigidbody2D>();
         body.gravityScale = 0.0f;
-        ball.addComponent<CircleCollider2D>().radius = 0.5f;
+        ball.addComponent<CircleCollider2D>().setRadius(0.5f);
         ball.addComponent<AudioSource>();
         auto& cat = ball.addComponent<CatControl>();
         auto face = [&](const char* name, bool shown) {

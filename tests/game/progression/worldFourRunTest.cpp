@@ -1,0 +1,129 @@
+// The fourth world played headless on one save: from a save where "level30" is 1, each level's shipped
+// timeline completes it and asks for the next; after "level35" the world-end scene celebrates and its
+// way on asks for the fifth world. And a player who quit inside the fourth world finds the way back in
+// from the menus.
+#include "app/Application.hpp"
+#include "app/CommandLine.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/save/SaveModule.hpp"
+#include "engine/save/SaveStore.hpp"
+#include "engine/ui/UiButton.hpp"
+#include "game/progression/LaterLevels.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace tw::test {
+namespace {
+
+class SceneLog : public System {
+public:
+    SystemPhase phase() const override { return SystemPhase::Report; }
+    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
+    std::vector<std::string> scenes;
+};
+
+struct Scratch {
+    std::filesystem::path dir;
+    Scratch() {
+        dir = std::filesystem::temp_directory_path() /
+              ("tw-world4run-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir);
+    }
+    ~Scratch() { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+/// Plays `args` headless on the shared save and returns the scenes entered; `check` looks at the runtime
+/// after.
+template <class Check>
+std::vector<std::string> play(std::vector<std::string> args, const Scratch& s, Check check) {
+    args.insert(args.end(), {"--headless", "--save-db", s.path("save.db")});
+    Application app(CommandLine::parse(args));
+    app.runtime().log().setEcho(false);
+    auto& log = app.runtime().addSystem<SceneLog>();
+    std::ostringstream out;
+    EXPECT_EQ(app.run(out), 0) << out.str();
+    check(app.runtime());
+    return log.scenes;
+}
+
+bool inSceneList(const std::string& scene) {
+    std::ifstream in(std::filesystem::path(TW_CONTENT_DIR) / "scenes" / "build.json");
+    const auto names = nlohmann::json::parse(in)["scenes"];
+    return std::find(names.begin(), names.end(), scene) != names.end();
+}
+
+// Frames from a level's start to just after the next scene has started: its timeline's completion,
+// the 2 s fade and a few frames of the next scene.
+constexpr int kFrames[] = {4088, 2895, 2989, 4918, 3368};
+
+TEST(WorldFourRun, FromLevel30ThroughLevels31To35ToTheWorldEndAndOn) {
+    Scratch s;
+    for (int k = 31; k <= 35; ++k) {
+        SCOPED_TRACE("level " + std::to_string(k));
+        const std::string scene = "hlevel" + std::to_string(k);
+        const std::string next = k < 35 ? "hlevel" + std::to_string(k + 1) : "menusence";
+        std::vector<std::string> args{
+            "--scene",  scene,
+            "--frames", std::to_string(kFrames[k - 31]),
+            "--input",  std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"};
+        if (k == 31) args.insert(args.end(), {"--set-save", "level30=1", "--set-save", "totallives=5"});
+        const auto scenes = play(args, s, [&](Runtime& rt) {
+            EXPECT_EQ(saveStore(rt).getInt("level" + std::to_string(k)), 1);
+            EXPECT_EQ(saveStore(rt).getInt("totallives"), 5) << "no attempt lost on the way";
+            if (k < 35) return;
+            SceneObject* world = rt.scene().findById("worldend");
+            SceneObject* game = rt.scene().findById("gameend");
+            ASSERT_TRUE(world && game);
+            EXPECT_TRUE(world->activeSelf()) << "the end of the fourth world";
+            EXPECT_FALSE(game->activeSelf());
+        });
+        EXPECT_EQ(scenes, (std::vector<std::string>{scene, next}));
+    }
+
+    // The way on, clicked on the world-end screen.
+    std::ofstream(s.path("onward.json")) << R"({"events": [{"frame": 30, "click": "#onwardbutton"}]})";
+    std::vector<std::string> errors;
+    const auto scenes = play({"--scene", "menusence", "--frames", "40", "--input", s.path("onward.json")}, s,
+                             [&](Runtime& rt) {
+                                 for (auto& l : rt.log().lines())
+                                     if (l.level == LogLevel::Error) errors.push_back(l.text);
+                             });
+    if (inSceneList("hlevel37")) {
+        EXPECT_EQ(scenes, (std::vector<std::string>{"menusence", "hlevel37"}));
+    } else {
+        // The fifth world is not made yet: the load is asked for and refused by name.
+        EXPECT_EQ(scenes, (std::vector<std::string>{"menusence"}));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("\"hlevel37\""), std::string::npos) << errors[0];
+    }
+}
+
+TEST(WorldFourRun, AfterQuittingInTheFourthWorldTheMenusLeadToTheNextLevel) {
+    Scratch s;
+    // Levels up to 32 done in an earlier session; the game starts again on the menu.
+    std::ofstream(s.path("menu.json")) << R"({"events": [
+        {"frame": 10, "click": "#playbutton"}, {"frame": 220, "click": "#ball1"}, {"frame": 230, "click": "#nextbutton"},
+        {"frame": 420, "click": "#laterbutton34"}, {"frame": 425, "click": "#laterentry"},
+        {"frame": 440, "click": "#laterbutton34"}, {"frame": 445, "click": "#laterbutton33"}]})";
+    const auto scenes = play({"--frames", "450", "--input", s.path("menu.json"), "--set-save", "level30=1",
+                              "--set-save", "level31=1", "--set-save", "level32=1"},
+                             s, [](Runtime&) {});
+    EXPECT_EQ(scenes, (std::vector<std::string>{"menutesting", "hlevel33"}))
+        << "the locked 34 does nothing, on the page or hidden under it; the open 33 plays";
+
+    const auto next = play({"--scene", "hlevel33", "--frames", std::to_string(kFrames[2]), "--input",
+                            std::string(TW_CONTENT_DIR) + "/replays/hlevel33.input.json"},
+                           s, [](Runtime& rt) { EXPECT_EQ(saveStore(rt).getInt("level33"), 1); });
+    EXPECT_EQ(next, (std::vector<std::string>{"hlevel33", "hlevel34"}));
+}
+
+} // namespace
+} // namespace tw::test
