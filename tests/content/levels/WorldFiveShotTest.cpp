@@ -1,6 +1,7 @@
 // The fifth world: a picture of each level drawn offscreen and checked for the world's own look, and the
 // whole world played through in one run from its first level to the end-of-game scene.
 #include "LevelRun.hpp"
+#include "ShotCheck.hpp"
 
 #include "engine/render/Image.hpp"
 #include "engine/render/TextureLibrary.hpp"
@@ -9,23 +10,12 @@
 
 namespace {
 
+using namespace tw::test::shot;
+
 using nlohmann::json;
 using tw::test::LevelRun;
-using Pixel = std::function<bool(const std::uint8_t*)>;
 namespace fs = std::filesystem;
 
-/// The share of pixels in a box (pixels, origin top left) that pass `test`.
-double share(const tw::Image& img, int x0, int y0, int x1, int y1, const Pixel& test) {
-    int hit = 0, all = 0;
-    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
-            ++all;
-            hit += test(img.pixel(x, y));
-        }
-    return all ? static_cast<double>(hit) / all : 0.0;
-}
-
-const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
 // The dusk sky and the backdrop's ridges: dark red-violet, green far below red.
 const Pixel dusk = [](const std::uint8_t* p) {
     return p[0] > 25 && p[0] < 170 && p[1] < 70 && p[2] > 30 && p[2] < 110 && p[1] * 100 < p[0] * 55;
@@ -63,14 +53,9 @@ TEST_P(WorldFiveShot, MidLevelShowsTheBallUnderADuskSkyOnGlowingRock) {
     const tw::Image img = tw::TextureLibrary::loadImage(png.string());
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
-    json ball, camera;
-    for (auto& e : run.of("pose"))
-        (e["tag"] == "p" ? ball : camera) = e;
-    ASSERT_FALSE(ball.is_null());
-    ASSERT_FALSE(camera.is_null());
-    const double ppu = 720.0 / 12.0;
-    const int bx = static_cast<int>(640 + (ball["x"].get<double>() - camera["x"].get<double>()) * ppu);
-    const int by = static_cast<int>(360 - (ball["y"].get<double>() - camera["y"].get<double>()) * ppu);
+    const auto at = ballOnScreen(run);
+    ASSERT_TRUE(at) << "the ball and the camera are watched";
+    const int bx = at->x, by = at->y;
     EXPECT_GT(share(img, bx - 15, by - 15, bx + 15, by + 15, red), 0.3)
         << "the red ball at " << bx << "," << by;
     EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";

@@ -1,6 +1,7 @@
 // The fourth world's look, drawn offscreen by the executable: each level well into its timeline, and
 // both ends of "menusence". The pictures stay under test-output/levels/world4.
 #include "LevelRun.hpp"
+#include "ShotCheck.hpp"
 
 #include "engine/render/Image.hpp"
 #include "engine/render/TextureLibrary.hpp"
@@ -9,20 +10,10 @@
 
 namespace {
 
-using tw::test::LevelRun;
-using Pixel = std::function<bool(const std::uint8_t*)>;
-namespace fs = std::filesystem;
+using namespace tw::test::shot;
 
-/// The share of pixels in a box (pixels, origin top left) that pass `test`.
-double share(const tw::Image& img, int x0, int y0, int x1, int y1, const Pixel& test) {
-    int hit = 0, all = 0;
-    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
-            ++all;
-            hit += test(img.pixel(x, y));
-        }
-    return all ? static_cast<double>(hit) / all : 0.0;
-}
+using tw::test::LevelRun;
+namespace fs = std::filesystem;
 
 fs::path shots() {
     const auto dir = fs::path(TW_BINARY_DIR) / "test-output" / "levels" / "world4";
@@ -30,7 +21,6 @@ fs::path shots() {
     return dir;
 }
 
-const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
 // The dusk: violet, blue over green and red over green.
 const Pixel dusk = [](const std::uint8_t* p) { return p[2] > p[1] + 25 && p[0] > p[1] && p[2] > 70; };
 // The slate-violet stone of the ground (the far ridges are bluer, the stone's blue only a little over
@@ -59,13 +49,9 @@ TEST_P(WorldFourShot, MidLevelShowsTheBallOnAmberAndSlateUnderTheDusk) {
     ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
     const tw::Image img = tw::TextureLibrary::loadImage(png.string());
     ASSERT_EQ(img.width, 1280);
-    nlohmann::json ball, camera;
-    for (auto& e : run.of("pose"))
-        (e["tag"] == "p" ? ball : camera) = e;
-    ASSERT_FALSE(ball.is_null());
-    const double ppu = 720.0 / 12.0;
-    const int bx = static_cast<int>(640 + (ball["x"].get<double>() - camera["x"].get<double>()) * ppu);
-    const int by = static_cast<int>(360 - (ball["y"].get<double>() - camera["y"].get<double>()) * ppu);
+    const auto at = ballOnScreen(run);
+    ASSERT_TRUE(at) << "the ball and the camera are watched";
+    const int bx = at->x, by = at->y;
     EXPECT_GT(share(img, bx - 15, by - 15, bx + 15, by + 15, red), 0.3)
         << "the red ball at " << bx << "," << by;
     EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";

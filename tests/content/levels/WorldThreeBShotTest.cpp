@@ -2,6 +2,7 @@
 // crate has dropped into the slot of its plate: the red ball beside it, the crate in the slot, the hearts,
 // and the world's frozen ground under its dusk sky. The pictures stay under test-output/levels/world3b.
 #include "LevelRun.hpp"
+#include "ShotCheck.hpp"
 
 #include "engine/render/Image.hpp"
 #include "engine/render/TextureLibrary.hpp"
@@ -10,21 +11,10 @@
 
 namespace {
 
+using namespace tw::test::shot;
+
 using tw::test::LevelRun;
-using Pixel = std::function<bool(const std::uint8_t*)>;
 
-/// The share of pixels in a box (pixels, origin top left) that pass `test`.
-double share(const tw::Image& img, int x0, int y0, int x1, int y1, const Pixel& test) {
-    int hit = 0, all = 0;
-    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
-            ++all;
-            hit += test(img.pixel(x, y));
-        }
-    return all ? static_cast<double>(hit) / all : 0.0;
-}
-
-const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
 // The crate's planks (#c8843a) and their dark edges.
 const Pixel crate = [](const std::uint8_t* p) {
     return p[0] > 90 && p[0] < 225 && p[1] > 40 && p[1] < 160 && p[2] < 90 && p[0] > p[1] + 30;

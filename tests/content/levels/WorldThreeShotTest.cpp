@@ -4,6 +4,7 @@
 // test-output/levels/world3.
 #include "WorldThreeShot.hpp"
 #include "LevelRun.hpp"
+#include "ShotCheck.hpp"
 
 #include "engine/render/Image.hpp"
 #include "engine/render/TextureLibrary.hpp"
@@ -12,23 +13,12 @@
 
 namespace {
 
+using namespace tw::test::shot;
+
 using tw::test::LevelRun;
 using tw::test::WorldThreeShot;
 using tw::test::WorldThreeShotCase;
-using Pixel = std::function<bool(const std::uint8_t*)>;
 
-/// The share of pixels in a box (pixels, origin top left) that pass `test`.
-double share(const tw::Image& img, int x0, int y0, int x1, int y1, const Pixel& test) {
-    int hit = 0, all = 0;
-    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
-            ++all;
-            hit += test(img.pixel(x, y));
-        }
-    return all ? static_cast<double>(hit) / all : 0.0;
-}
-
-const Pixel red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
 // The dusk sky and the far peaks: blue well over green, green hardly over red (the first world's sky
 // has green far over red).
 const Pixel dusk = [](const std::uint8_t* p) { return p[2] > p[1] + 35 && p[1] < p[0] + 40 && p[2] > 100; };
@@ -59,14 +49,9 @@ TEST_P(WorldThreeShot, MidLevelShowsTheBallTheDuskSkyAndFrozenGround) {
     const tw::Image img = tw::TextureLibrary::loadImage(png.string());
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
-    nlohmann::json ball, camera;
-    for (auto& e : run.of("pose"))
-        (e["tag"] == "p" ? ball : camera) = e;
-    ASSERT_FALSE(ball.is_null());
-    ASSERT_FALSE(camera.is_null());
-    const double ppu = 720.0 / 12.0;
-    const int bx = static_cast<int>(640 + (ball["x"].get<double>() - camera["x"].get<double>()) * ppu);
-    const int by = static_cast<int>(360 - (ball["y"].get<double>() - camera["y"].get<double>()) * ppu);
+    const auto at = ballOnScreen(run);
+    ASSERT_TRUE(at) << "the ball and the camera are watched";
+    const int bx = at->x, by = at->y;
     EXPECT_GT(share(img, bx - 20, by - 20, bx + 20, by + 20, red), 0.3)
         << "the red ball at " << bx << "," << by;
     EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";

@@ -2,6 +2,7 @@
 // timeline completes it and asks for the next; after "level35" the world-end scene celebrates and its
 // way on asks for the fifth world. And a player who quit inside the fourth world finds the way back in
 // from the menus, as does one who quit inside the fifth.
+#include "WorldRunSupport.hpp"
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -22,38 +23,6 @@
 namespace tw::test {
 namespace {
 
-class SceneLog : public System {
-public:
-    SystemPhase phase() const override { return SystemPhase::Report; }
-    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
-    std::vector<std::string> scenes;
-};
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tw-world4run-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
-
-/// Plays `args` headless on the shared save and returns the scenes entered; `check` looks at the runtime
-/// after.
-template <class Check>
-std::vector<std::string> play(std::vector<std::string> args, const Scratch& s, Check check) {
-    args.insert(args.end(), {"--headless", "--save-db", s.path("save.db")});
-    Application app(CommandLine::parse(args));
-    app.runtime().log().setEcho(false);
-    auto& log = app.runtime().addSystem<SceneLog>();
-    std::ostringstream out;
-    EXPECT_EQ(app.run(out), 0) << out.str();
-    check(app.runtime());
-    return log.scenes;
-}
-
 bool inSceneList(const std::string& scene) {
     std::ifstream in(std::filesystem::path(TW_CONTENT_DIR) / "scenes" / "build.json");
     const auto names = nlohmann::json::parse(in)["scenes"];
@@ -65,7 +34,7 @@ bool inSceneList(const std::string& scene) {
 constexpr int kFrames[] = {4088, 2895, 2989, 4918, 3368};
 
 TEST(WorldFourRun, FromLevel30ThroughLevels31To35ToTheWorldEndAndOn) {
-    Scratch s;
+    Scratch s("tw-world4run-");
     for (int k = 31; k <= 35; ++k) {
         SCOPED_TRACE("level " + std::to_string(k));
         const std::string scene = "hlevel" + std::to_string(k);
@@ -107,7 +76,7 @@ TEST(WorldFourRun, FromLevel30ThroughLevels31To35ToTheWorldEndAndOn) {
 }
 
 TEST(WorldFourRun, AfterQuittingInTheFourthWorldTheMenusLeadToTheNextLevel) {
-    Scratch s;
+    Scratch s("tw-world4run-");
     // Levels up to 32 done in an earlier session; the game starts again on the menu.
     std::ofstream(s.path("menu.json")) << R"({"events": [
         {"frame": 10, "click": "#playbutton"}, {"frame": 220, "click": "#ball1"}, {"frame": 230, "click": "#nextbutton"},
@@ -126,7 +95,7 @@ TEST(WorldFourRun, AfterQuittingInTheFourthWorldTheMenusLeadToTheNextLevel) {
 }
 
 TEST(WorldFiveRun, AfterQuittingInTheFifthWorldTheMenusLeadToTheNextLevel) {
-    Scratch s;
+    Scratch s("tw-world4run-");
     // Every level up to 41 done in an earlier session; the game starts again on the menu, and the
     // later levels' page opens the next one, 42, while 43 stays locked.
     std::ofstream(s.path("menu.json")) << R"({"events": [

@@ -1,6 +1,7 @@
 // The first world played from a fresh save: the menu's clicks start level 1, each level's shipped
 // timeline completes it and asks for the next scene, and after level 14 the menu opens on the level
 // selection with the way to the second world shown.
+#include "WorldRunSupport.hpp"
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -18,38 +19,6 @@
 
 namespace tw::test {
 namespace {
-
-class SceneLog : public System {
-public:
-    SystemPhase phase() const override { return SystemPhase::Report; }
-    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
-    std::vector<std::string> scenes;
-};
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tw-worldrun-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
-
-/// Plays `args` headless on the shared save and returns the scenes entered; `check` looks at the runtime
-/// after.
-template <class Check>
-std::vector<std::string> play(std::vector<std::string> args, const Scratch& s, Check check) {
-    args.insert(args.end(), {"--headless", "--save-db", s.path("save.db")});
-    Application app(CommandLine::parse(args));
-    app.runtime().log().setEcho(false);
-    auto& log = app.runtime().addSystem<SceneLog>();
-    std::ostringstream out;
-    EXPECT_EQ(app.run(out), 0) << out.str();
-    check(app.runtime());
-    return log.scenes;
-}
 
 // Frames from a level's start to just after the next scene has started: its timeline's completion,
 // the 2 s fade and a few frames of the next scene.

@@ -1,6 +1,7 @@
 // A player who quit in the middle of the third world comes back through the menu: with the keys of
 // every level up to the one before saved, the menu opens on the level selection, the button of the
 // level after the last one completed is open, and a click on it lands in that level.
+#include "WorldRunSupport.hpp"
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -20,24 +21,6 @@
 namespace tw::test {
 namespace {
 
-class SceneLog : public System {
-public:
-    SystemPhase phase() const override { return SystemPhase::Report; }
-    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
-    std::vector<std::string> scenes;
-};
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tw-worldthree-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
-
 struct Case {
     int completed; // "level1" ... this key are saved as 1
     const char* button;
@@ -48,7 +31,7 @@ class WorldThreeReturn : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WorldThreeReturn, TheMenuLeadsBackIntoTheWorld) {
     const auto [completed, button, scene] = GetParam();
-    Scratch s;
+    Scratch s("tw-worldthree-");
     std::ofstream(s.path("menu.json")) << R"({"events": [{"frame": 90, "click": "#)" << button << R"("}]})";
     std::vector<std::string> args{"--scene",    "menutesting", "--frames",
                                   "130",        "--input",     s.path("menu.json"),

@@ -2,6 +2,7 @@
 // slevel5 to clevel30 is started and its shipped timeline completes it, writes its level key and asks
 // for the next scene of the table, the last one for "hlevel31". And the menu, opened on a save from the
 // middle of the third world, leads into the next level to play.
+#include "WorldRunSupport.hpp"
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -23,17 +24,6 @@
 
 namespace tw::test {
 namespace {
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tw-worldthree-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
 
 /// What a level's play left behind: the scenes entered, the first scene's level key, and the save as the
 /// next scene began (read then, so that the frames played on in the next scene do not count).
@@ -87,7 +77,7 @@ TEST(WorldThreeRun, FromLevel15ThroughTheSecondAndThirdWorldsToTheFourth) {
         if (std::find(list.begin(), list.end(), scene) == list.end()) missing += " " + scene;
     if (!missing.empty()) GTEST_SKIP() << "waits for the scenes" << missing;
 
-    Scratch s;
+    Scratch s("tw-worldthree-");
     std::set<std::string> completed;
     std::string lastNext;
     bool first = true;
@@ -134,7 +124,7 @@ TEST(WorldThreeRun, FromLevel15ThroughTheSecondAndThirdWorldsToTheFourth) {
 // selection, buttons 19 to 25 are open and 26 to 30 not; a locked button does nothing and the open
 // one after level 25 starts clevel26.
 TEST(WorldThreeRun, AMidWorldSaveLeadsFromTheMenuIntoTheNextLevel) {
-    Scratch s;
+    Scratch s("tw-worldthree-");
     std::ofstream(s.path("menu.json")) << R"({"events": [
         {"frame": 90, "click": "#levelbutton27"}, {"frame": 100, "click": "#levelbutton26"}]})";
     std::vector<std::string> args = {"--frames",          "110",        "--input",

@@ -1,6 +1,7 @@
 // The second world played as a player reaches it: the menu's path from a fresh save to every level
 // button, and from a save where "level14" is 1 the second world's page, each of its levels started
 // from there and completed by its shipped timeline.
+#include "WorldRunSupport.hpp"
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -18,24 +19,6 @@
 
 namespace tw::test {
 namespace {
-
-class SceneLog : public System {
-public:
-    SystemPhase phase() const override { return SystemPhase::Report; }
-    void sceneChanged(Runtime&, Scene& scene) override { scenes.push_back(scene.name()); }
-    std::vector<std::string> scenes;
-};
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        dir = std::filesystem::temp_directory_path() /
-              ("tw-worldtwo-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
 
 struct Played {
     std::vector<std::string> scenes;
@@ -81,7 +64,7 @@ TEST(WorldTwoMenu, AFreshSavesMenuReachesEveryButtonOfThePath) {
         const int level = step <= 14 ? step : step - 14 + 4; // ilevel1…14, then slevel5…10
         const std::string scene = (step <= 14 ? "ilevel" : "slevel") + std::to_string(level);
         SCOPED_TRACE(scene);
-        Scratch s;
+        Scratch s("tw-worldtwo-");
         std::vector<std::string> args{"--frames", "460", "--input", s.path("menu.json")};
         for (int k = 1; k < step; ++k)
             args.insert(args.end(), {"--set-save", "level" + std::to_string(k) + "=1"});
@@ -102,7 +85,7 @@ TEST(WorldTwoMenu, AFreshSavesMenuReachesEveryButtonOfThePath) {
 }
 
 TEST(WorldTwoMenu, TheSecondWorldsPageStaysShutUntilTheFirstWorldIsDone) {
-    Scratch s;
+    Scratch s("tw-worldtwo-");
     std::ofstream(s.path("menu.json")) << clicks({{10, "#playbutton"},
                                                   {220, "#ball1"},
                                                   {230, "#nextbutton"},
@@ -126,7 +109,7 @@ TEST(WorldTwoMenu, TheSecondWorldsPageStaysShutUntilTheFirstWorldIsDone) {
 constexpr int kFrames[] = {2481, 2855, 2870, 2991, 3042, 3631};
 
 TEST(WorldTwoRun, FromTheFirstWorldsEndThroughTheSecondWorldsPage) {
-    Scratch s;
+    Scratch s("tw-worldtwo-");
     for (int k = 5; k <= 10; ++k) {
         const std::string scene = "slevel" + std::to_string(k);
         const std::string key = "level" + std::to_string(k + 10);
