@@ -14,16 +14,20 @@ namespace tw {
 
 namespace {
 
-/// The level number of button i: 31 … 35, then 37 … 47 (there is no level 36).
+/// The level number of button i: 31 … 35, then 37 … 47 (there is no level 36), then the third world's
+/// 16 … 20, whose menu buttons play the second world's scenes instead.
 int levelOf(int i) {
-    return i < 5 ? 31 + i : 32 + i;
+    if (i < 5) return 31 + i;
+    if (i < 16) return 32 + i;
+    return i;
 }
 
 } // namespace
 
 std::string LaterLevels::sceneOf(int i) {
     if (i < 0 || i >= kLevels) return {};
-    return "hlevel" + std::to_string(levelOf(i));
+    const int n = levelOf(i);
+    return (n < 31 ? "clevel" : "hlevel") + std::to_string(n);
 }
 
 std::string LaterLevels::unlockKey(int i) {
@@ -46,7 +50,8 @@ void LaterLevels::describe(Fields<LaterLevels>& f) {
 
 void LaterLevels::onStart() {
     const SaveStore& save = saveStore(runtime());
-    setShown(entry, save.getInt(savekeys::level(30)) == 1);
+    // The page is worth showing once its first level is open: "level15" opens the third world's 16.
+    setShown(entry, save.getInt(savekeys::level(15)) == 1);
     for (int i = 0; i < kLevels; ++i) {
         const bool open = save.getInt(unlockKey(i)) == 1;
         const auto k = static_cast<std::size_t>(i);

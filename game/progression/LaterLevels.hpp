@@ -11,13 +11,15 @@ namespace tw {
 
 class UiButton;
 
-/// A page of the level selection for the fourth and fifth worlds, whose levels the menu's thirty
-/// buttons do not reach. Button i plays the i-th of "hlevel31" … "hlevel35", "hlevel37" … "hlevel47"
-/// once the level before it is done ("level30" opens "hlevel31", "level35" opens "hlevel37"), so a
-/// returning player finds the way back in. `entry` (the way to the page) shows once "level30" is 1.
+/// A page of the level selection for the levels the menu's buttons do not reach: the fourth and fifth
+/// worlds, past its thirty buttons, and the third world's 16 … 20, whose buttons play the second
+/// world's scenes. Button i plays the i-th of "hlevel31" … "hlevel35", "hlevel37" … "hlevel47",
+/// "clevel16" … "clevel20" once the level before it is done ("level30" opens "hlevel31", "level35"
+/// opens "hlevel37", "level15" opens "clevel16"), so a returning player finds the way back in. `entry`
+/// (the way to the page) shows once "level15" is 1.
 class LaterLevels : public Component {
 public:
-    static constexpr int kLevels = 16;
+    static constexpr int kLevels = 21;
 
     Ref<SceneObject> entry;
     Ref<SceneObject> page;
@@ -25,7 +27,7 @@ public:
     std::vector<Ref<SceneObject>> myojbet; // each button's unlocked look
     Ref<SceneObject> menumusic1;           // silenced when a level starts
 
-    /// The scene of button i (0 … 15), or "" outside that range.
+    /// The scene of button i (0 … 20), or "" outside that range.
     static std::string sceneOf(int i);
     /// The key that unlocks button i: the level number before its scene's.
     static std::string unlockKey(int i);

@@ -116,8 +116,10 @@ TEST(LaterLevels, EachButtonHasItsSceneAndTheKeyOfTheLevelBefore) {
         {5, "hlevel37", "level35"},
         {6, "hlevel38", "level37"},
         {15, "hlevel47", "level46"},
+        {16, "clevel16", "level15"},
+        {20, "clevel20", "level19"},
         {-1, "", ""},
-        {16, "", ""},
+        {21, "", ""},
     };
     for (const auto& [i, scene, key] : table) {
         EXPECT_EQ(LaterLevels::sceneOf(i), scene) << i;
@@ -127,7 +129,7 @@ TEST(LaterLevels, EachButtonHasItsSceneAndTheKeyOfTheLevelBefore) {
 
 TEST_F(EndingFixture, ThePageOpensTheLevelsWhoseLevelBeforeIsDone) {
     rt.setScene(std::make_unique<Scene>(rt, "menutesting", 0));
-    for (const char* key : {"level30", "level31", "level35", "level40"})
+    for (const char* key : {"level15", "level17", "level30", "level31", "level35", "level40"})
         saveStore(rt).setInt(key, 1);
     saveStore(rt).setInt("level36", 1); // there is no level 36: it opens nothing
     SceneObject& entry = make("entry", false);
@@ -147,8 +149,9 @@ TEST_F(EndingFixture, ThePageOpensTheLevelsWhoseLevelBeforeIsDone) {
         later.myojbet.emplace_back(&look);
     }
     rt.runFrame(kFrame);
-    EXPECT_TRUE(entry.activeSelf()) << "\"level30\" shows the way to the page";
-    const std::set<int> open{0, 1, 5, 9}; // hlevel31, hlevel32, hlevel37, hlevel41
+    EXPECT_TRUE(entry.activeSelf()) << "\"level15\" shows the way to the page";
+    const std::set<int> open{0, 1,  5,
+                             9, 16, 18}; // hlevel31, hlevel32, hlevel37, hlevel41, clevel16, clevel18
     for (int i = 0; i < LaterLevels::kLevels; ++i) {
         EXPECT_EQ(buttons[i]->isInteractable(), open.count(i) == 1) << LaterLevels::sceneOf(i);
         EXPECT_EQ(looks[i]->activeSelf(), open.count(i) == 1) << LaterLevels::sceneOf(i);
@@ -159,9 +162,9 @@ TEST_F(EndingFixture, ThePageOpensTheLevelsWhoseLevelBeforeIsDone) {
     EXPECT_FALSE(page.activeSelf());
 }
 
-TEST_F(EndingFixture, WithoutLevel30TheWayToThePageStaysHidden) {
+TEST_F(EndingFixture, WithoutLevel15TheWayToThePageStaysHidden) {
     rt.setScene(std::make_unique<Scene>(rt, "menutesting", 0));
-    saveStore(rt).setInt("level29", 1);
+    saveStore(rt).setInt("level14", 1);
     SceneObject& entry = make("entry", true);
     auto& later = make("laterworlds", true).addComponent<LaterLevels>();
     later.entry = &entry;

@@ -82,9 +82,10 @@ TEST(WorldFourRun, AfterQuittingInTheFourthWorldTheMenusLeadToTheNextLevel) {
         {"frame": 10, "click": "#playbutton"}, {"frame": 220, "click": "#ball1"}, {"frame": 230, "click": "#nextbutton"},
         {"frame": 420, "click": "#laterbutton34"}, {"frame": 425, "click": "#laterentry"},
         {"frame": 440, "click": "#laterbutton34"}, {"frame": 445, "click": "#laterbutton33"}]})";
-    const auto scenes = play({"--frames", "450", "--input", s.path("menu.json"), "--set-save", "level30=1",
-                              "--set-save", "level31=1", "--set-save", "level32=1"},
-                             s, [](Runtime&) {});
+    std::vector<std::string> args = {"--frames", "450", "--input", s.path("menu.json")};
+    for (int k = 1; k <= 32; ++k)
+        args.insert(args.end(), {"--set-save", "level" + std::to_string(k) + "=1"});
+    const auto scenes = play(args, s, [](Runtime&) {});
     EXPECT_EQ(scenes, (std::vector<std::string>{"menutesting", "hlevel33"}))
         << "the locked 34 does nothing, on the page or hidden under it; the open 33 plays";
 

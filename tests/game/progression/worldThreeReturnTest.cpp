@@ -73,5 +73,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, WorldThreeReturn,
                              return std::string(test.param.button) + (*test.param.scene ? "" : "_locked");
                          });
 
+// Levels 16 to 20 of this world have no menu button of their own (those buttons play the second
+// world's scenes): the later levels' page brings a player who quit there back in.
+TEST(WorldThreeLaterPage, LeadsBackToLevels16To20) {
+    Scratch s("tw-worldthree-");
+    std::ofstream(s.path("menu.json")) << R"({"events": [
+        {"frame": 10, "click": "#playbutton"}, {"frame": 220, "click": "#ball1"}, {"frame": 230, "click": "#nextbutton"},
+        {"frame": 425, "click": "#laterentry"}, {"frame": 440, "click": "#laterbutton18"},
+        {"frame": 445, "click": "#laterbutton17"}]})";
+    std::vector<std::string> args = {"--frames", "450", "--input", s.path("menu.json")};
+    for (int k = 1; k <= 16; ++k)
+        args.insert(args.end(), {"--set-save", "level" + std::to_string(k) + "=1"});
+    EXPECT_EQ(play(args, s, [](Runtime&) {}), (std::vector<std::string>{"menutesting", "clevel17"}))
+        << "the locked 18 does nothing; 17, opened by \"level16\", plays";
+}
+
 } // namespace
 } // namespace tw::test
