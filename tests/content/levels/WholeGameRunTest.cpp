@@ -57,6 +57,11 @@ std::vector<Leg> theGame() {
 }
 
 TEST(WholeGameRun, FromAFreshSaveThroughEveryWorldToTheEndOfTheGame) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Each level's timeline runs under the sanitizers on its own (one test per level); the whole game
+    // played twice over in an unoptimised build would take most of the run's time budget.
+    GTEST_SKIP() << "the whole game in one run is left to the optimised builds";
+#endif
     const std::vector<Leg> legs = theGame();
     const auto names = sceneList();
     std::string missing;
@@ -77,7 +82,12 @@ TEST(WholeGameRun, FromAFreshSaveThroughEveryWorldToTheEndOfTheGame) {
         if (leg.clicks.empty()) {
             std::ifstream in(fs::path(TW_CONTENT_DIR) / "replays" / (leg.scene + ".input.json"));
             events = json::parse(in)["events"];
-            LevelRun alone("game_" + leg.scene, leg.scene, leg.scene + ".input.json", 9000, "--headless");
+            // Long enough for the timeline's last input, the finish and the fade into the next scene.
+            long long last = 0;
+            for (const auto& e : events)
+                last = std::max(last, e["frame"].get<long long>());
+            LevelRun alone("game_" + leg.scene, leg.scene, leg.scene + ".input.json",
+                           static_cast<int>(last) + 900, "--headless");
             ASSERT_EQ(alone.status, 0) << (alone.dir / "out.txt");
             for (auto& o : alone.of("scene_load"))
                 if (o["name"] != leg.scene && handover < 0) handover = o["frame"];
