@@ -62,7 +62,9 @@ ProgressField::ProgressField(const FreeSpace& space, float gx, float gy, float r
     // one it came from.
     const float side = s.cell, up = s.cell * kClimb, down = s.cell * kDrop;
     while (!queue.empty()) {
-        const auto [d, i] = queue.top();
+        // Plain copies, not a structured binding: the lambda below captures them.
+        const float d = queue.top().first;
+        const int i = queue.top().second;
         queue.pop();
         if (d > dist_[i]) continue;
         const int cx = i % s.width, cy = i / s.width;
