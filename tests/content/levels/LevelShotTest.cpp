@@ -107,17 +107,13 @@ class WorldOneShot : public ::testing::TestWithParam<Shot> {};
 // grass below, the hearts and the star bar on top. The pictures stay under test-output/levels/shots.
 TEST_P(WorldOneShot, MidLevelShowsTheBallTheSkyAndTheGround) {
     const auto [scene, frame] = GetParam();
-    const auto dir = std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "shots";
-    std::filesystem::create_directories(dir);
-    const auto png = dir / (std::string(scene) + ".png");
-    LevelRun run(std::string("shot_") + scene, scene, std::string(scene) + ".input.json", frame,
-                 "--screenshot \"" + png.string() + "\" --at-frame " + std::to_string(frame));
+    const MidLevelShot shot("shots", scene, frame);
+    const LevelRun& run = shot.run;
+    const tw::Image& img = shot.img;
     ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
-    const tw::Image img = tw::TextureLibrary::loadImage(png.string());
     ASSERT_EQ(img.width, 1280);
-    const auto at = ballOnScreen(run);
-    ASSERT_TRUE(at) << "the ball and the camera are watched";
-    const int bx = at->x, by = at->y;
+    ASSERT_TRUE(shot.ball) << "the ball and the camera are watched";
+    const int bx = shot.ball->x, by = shot.ball->y;
     EXPECT_GT(share(img, bx - 15, by - 15, bx + 15, by + 15, red), 0.4)
         << "the red ball at " << bx << "," << by;
     EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";

@@ -5,13 +5,16 @@
 #include "LevelRun.hpp"
 
 #include "engine/render/Image.hpp"
+#include "engine/render/TextureLibrary.hpp"
 
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace tw::test::shot {
 
@@ -42,5 +45,24 @@ inline std::optional<glm::ivec2> ballOnScreen(const LevelRun& run) {
     return glm::ivec2(static_cast<int>(640 + (ball["x"].get<double>() - camera["x"].get<double>()) * ppu),
                       static_cast<int>(360 - (ball["y"].get<double>() - camera["y"].get<double>()) * ppu));
 }
+
+/// A picture of `scene` at `frame`, played by its shipped timeline; kept as
+/// test-output/levels/FOLDER/SCENE.png.
+struct MidLevelShot {
+    LevelRun run;
+    tw::Image img;
+    std::optional<glm::ivec2> ball; // where the ball stands on it
+
+    MidLevelShot(const std::string& folder, const std::string& scene, int frame)
+        : run(folder + "_" + scene, scene, scene + ".input.json", frame,
+              "--screenshot \"" + png(folder, scene).string() + "\" --at-frame " + std::to_string(frame)),
+          img(tw::TextureLibrary::loadImage(png(folder, scene).string())), ball(ballOnScreen(run)) {}
+
+    static std::filesystem::path png(const std::string& folder, const std::string& scene) {
+        const auto dir = std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / folder;
+        std::filesystem::create_directories(dir);
+        return dir / (scene + ".png");
+    }
+};
 
 } // namespace tw::test::shot

@@ -33,18 +33,14 @@ class WorldTwoShot : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(WorldTwoShot, MidLevelShowsTheBallUnderTheDuskSkyOnSandstone) {
     const auto [scene, frame] = GetParam();
-    const auto dir = std::filesystem::path(TW_BINARY_DIR) / "test-output" / "levels" / "worldtwo";
-    std::filesystem::create_directories(dir);
-    const auto png = dir / (std::string(scene) + ".png");
-    LevelRun run(std::string("worldtwo_") + scene, scene, std::string(scene) + ".input.json", frame,
-                 "--screenshot \"" + png.string() + "\" --at-frame " + std::to_string(frame));
+    const MidLevelShot shot("worldtwo", scene, frame);
+    const LevelRun& run = shot.run;
+    const tw::Image& img = shot.img;
     ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
-    const tw::Image img = tw::TextureLibrary::loadImage(png.string());
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
-    const auto at = ballOnScreen(run);
-    ASSERT_TRUE(at) << "the ball and the camera are watched";
-    const int bx = at->x, by = at->y;
+    ASSERT_TRUE(shot.ball) << "the ball and the camera are watched";
+    const int bx = shot.ball->x, by = shot.ball->y;
     EXPECT_GT(share(img, bx - 22, by - 22, bx + 22, by + 22, red), 0.3)
         << "the red ball at " << bx << "," << by;
     EXPECT_GT(share(img, 24, 20, 260, 90, red), 0.25) << "three hearts, top left";
