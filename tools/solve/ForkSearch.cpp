@@ -235,6 +235,7 @@ SearchResult ForkSearch::run() {
         int wait = 0;  // frames to stay within reach
         int door = -1; // reached when this door stands open
         Target target;
+        std::uint32_t doorsOpen = 0; // and these doors stand open too
     };
     std::vector<Goal> goals;
     const Target finishTarget = targetAt(game_.finishX(), game_.finishY(), 0.5f);
@@ -243,7 +244,7 @@ SearchResult ForkSearch::run() {
         if (v.open && door < 0)
             throw std::runtime_error("no plate or switch within " + std::to_string(v.radius) +
                                      " of the waypoint " + std::to_string(v.x) + "," + std::to_string(v.y));
-        goals.push_back({v.x, v.y, v.radius, 0, v.wait, door, {}});
+        goals.push_back({v.x, v.y, v.radius, 0, v.wait, door, {}, v.doorsOpen});
     }
     if (options_.flagStages) {
         std::vector<SolverGame::Flag> flags = game_.flags();
@@ -300,6 +301,8 @@ SearchResult ForkSearch::run() {
                     len > 0 ? std::clamp(((g.x - from.x) * dx + (g.y - from.y) * dy) / len, 0.0, 1.0) : 0;
                 reached = std::hypot(from.x + t * dx - g.x, from.y + t * dy - g.y) <= g.radius;
             }
+            for (std::uint32_t m = g.doorsOpen, d = 0; reached && m; m >>= 1, ++d)
+                if ((m & 1) && to.doorLeft[d] >= 0.05f) reached = false;
             if (!reached) break;
             ++n.stage;
             n.held = 0;

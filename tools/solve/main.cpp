@@ -1,6 +1,7 @@
 // tumblewick-solve: finds an input timeline that completes a level, with no human input.
 #include "tools/levels/ReplayRun.hpp"
 #include "tools/solve/ForkSearch.hpp"
+#include "tools/solve/Guide.hpp"
 #include "tools/solve/SolverGame.hpp"
 #include "tools/solve/Steadying.hpp"
 #include "tools/solve/Tolerance.hpp"
@@ -34,6 +35,7 @@ constexpr const char* kUsage =
     "[--weight "
     "W]\n"
     "                        [--straight-line] [--max-seconds S] [--state-grid F] [--steady FRAMES]\n"
+    "                        [--guide FILE [--guide-spacing UNITS] [--guide-radius R]]\n"
     "       tumblewick-solve SCENE --refine FILE [--out FILE] [--steady FRAMES] [--jobs N]\n"
     "       tumblewick-solve SCENE --tolerance FILE [--runs N] [--jitter FRAMES] [--seed N] [--content DIR]\n"
     "Finds an input timeline that completes the level SCENE, checks it by replaying it, and writes it in "
@@ -100,8 +102,9 @@ int coresGiven() {
 
 struct Options {
     std::string scene;
-    std::optional<fs::path> out, content, tolerance, refine;
+    std::optional<fs::path> out, content, tolerance, refine, guide;
     tw::SearchOptions search;
+    tw::GuideOptions guideOptions;
     int runs = 50, jitter = 2;
     int steady = 6;
     unsigned seed = 1;
@@ -159,6 +162,12 @@ Options parse(int argc, char** argv) {
             o.search.maxFrames = static_cast<int>(real(a, value(), 1) * 60);
         else if (a == "--refine")
             o.refine = value();
+        else if (a == "--guide")
+            o.guide = value();
+        else if (a == "--guide-spacing")
+            o.guideOptions.spacing = static_cast<float>(real(a, value(), 1));
+        else if (a == "--guide-radius")
+            o.guideOptions.radius = static_cast<float>(real(a, value(), 0.25));
         else if (a == "--steady")
             o.steady = static_cast<int>(number(a, value(), 0));
         else if (a == "--tolerance")
@@ -177,6 +186,7 @@ Options parse(int argc, char** argv) {
             throw Usage("one scene only, got \"" + o.scene + "\" and \"" + a + "\"");
     }
     if (o.scene.empty()) throw Usage("which scene? (see tumblewick --list-scenes)");
+    if (o.guide && !o.search.via.empty()) throw Usage("--guide makes its own waypoints: give it or --via");
     return o;
 }
 
@@ -224,8 +234,16 @@ int solve(const Options& o) {
         r.completedFrame = as.completedFrame;
         r.starsTaken = as.starsTaken;
     } else {
-        tw::ForkSearch search(game, o.search);
-        r = search.run();
+        tw::SearchOptions search = o.search;
+        if (o.guide) {
+            tw::GuideOptions g = o.guideOptions;
+            g.maxFrames = search.maxFrames;
+            search.via = tw::guideWaypoints(game, tw::loadTimeline(*o.guide), g);
+            std::cout << o.scene << ": " << search.via.size() << " waypoints along "
+                      << o.guide->filename().string() << "\n";
+        }
+        tw::ForkSearch forks(game, search);
+        r = forks.run();
     }
     const int starsTotal = static_cast<int>(game.stars().size());
     if (!r.solved) {
