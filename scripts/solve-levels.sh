@@ -49,8 +49,18 @@ for scene in "${scenes[@]}"; do
     line="$(grep -E "^$scene( |$)" "$settings" || true)"
     read -r -a extra <<< "${line#"$scene"}"
   fi
+  # "--guide REPLAY": waypoints along the level's current replay (the pilot's draft or an older solve).
+  guide=""
+  for i in "${!extra[@]}"; do
+    if [ "${extra[$i]}" = "REPLAY" ]; then
+      guide="$(mktemp)"
+      cp "$content/replays/$scene.input.json" "$guide"
+      extra[$i]="$guide"
+    fi
+  done
   if ! "$solve" "$scene" --content "$content" --budget "$budget" --out "$content/replays/$scene.input.json" "${extra[@]}"; then
     failed=1
   fi
+  [ -z "$guide" ] || rm -f "$guide"
 done
 exit $((failed * 2))

@@ -37,7 +37,7 @@ def gaps():
     v = Level("ilevel7", "level7",
               "Level 7: gaps. Pits that widen from four units to ten, a step up, a ledge above the middle "
               "with a large star for a jump off the block below it, a bridge that crumbles behind the ball "
-              "and a pair of short hops at the end.", xmax=326)
+              "and three short hops at the end.", xmax=345)
     v.startwall(38)
     v.stars(6, 12, 0.9, 3)
     v.pit(38, 42)
@@ -72,11 +72,13 @@ def gaps():
     v.ground("the island between the hops", [(289, 0), (302, 0)])
     v.pit(302, 307)
     v.bigstar(304.5, 3.6)
-    v.endwall(307)
-    v.finish(320)
+    v.ground("the second island", [(307, 0), (318, 0)])
+    v.pit(318, 324)
+    v.endwall(324)
+    v.finish(337)
     route = [R, X(36.6), J(), X(64.6), J(), X(76.4), J(), X(94.6), J(),
              X(106), J(), X(120.4), J(), X(144.4), J(), X(178.6), J(),
-             X(238.4), J(), X(246.4), J(), X(254.4), J(), X(282.4), J(), X(300.6), J(), X(321)]
+             X(238.4), J(), X(246.4), J(), X(254.4), J(), X(282.4), J(), X(300.6), J(), X(316.4), J(), X(338)]
     return v, route
 
 
@@ -123,8 +125,9 @@ def pads():
     v = Level("ilevel6", "level6",
               "Level 6: launch pads. A flat pad throws the ball straight up through a column of stars, a tilted "
               "one up a cliff, a steeper one across a wide pit, a pad at the foot of a shaft that throws harder "
-              "at every bounce until the ball clears the wall, and a pad on an island over the last pit.",
-              xmax=300, ymax=26)
+              "at every bounce until the ball clears the wall, pads on an island over a pit, and the tilted and "
+              "steep pads again, one after the other, before the finish.",
+              xmax=390, ymax=26)
     v.startwall(56)
     v.stars(4, 10, 0.9, 3)
     v.pad(25, 0, 3200)
@@ -153,10 +156,17 @@ def pads():
     v.pad(251, 0, 4300, rotation=-38)
     v.star(240, 6)
     v.star(256, 6)
-    v.endwall(264)
+    v.ground("past the island to the second cliff", [(264, 0), (288, 0)])
     v.stars(268, 274, 0.9, 3)
-    v.finish(280)
-    route = [R, X(155), S, ("until", "y>", 13.2), R, X(281)]
+    v.pad(283, 0, 4800, rotation=-20)
+    v.ground("the second cliff", [(288, 6), (334, 6)], bottom=-12)
+    v.stars(300, 310, 6.9, 4)
+    v.pad(329, 6, 4900, rotation=-40)
+    v.pit(334, 344)
+    v.arc(336, 342, 9, 2, 3)
+    v.endwall(344, 6)
+    v.finish(360, 6)
+    route = [R, X(155), S, ("until", "y>", 13.2), R, X(361)]
     return v, route
 
 
@@ -220,8 +230,9 @@ def ferries():
     v = Level("ilevel10", "level10",
               "Level 10: moving platforms. A ferry that starts when the ball reaches it, a lift up to the high "
               "ground, a chain of two ferries over the great pit with an island between them, a platform that "
-              "loops over the next pit and back, and a circling platform in reach of a large star.",
-              xmax=250, ymax=22)
+              "loops over the next pit and back, a circling platform in reach of a large star, and a last "
+              "ferry over the pit before the finish.",
+              xmax=290, ymax=22)
     v.startwall(24)
     v.stars(5, 11, 0.9, 3)
     v.pit(24, 40)
@@ -244,14 +255,17 @@ def ferries():
     v.pit(180, 200)
     v.platform([(181.5, -0.25), (200, -0.25), (200, 4), (181.5, 4)], 3.5, loop=True, zone=(181.5, 2))
     v.stars(185, 195, 0.9, 3)
-    v.ground("the last stretch under the circling platform", [(200, 0), (232, 0)])
+    v.ground("under the circling platform to the last ferry", [(200, 0), (236, 0)])
     v.platform([(208, 3), (214, 6), (214, 2.5)], 1.6, loop=True)
     v.bigstar(214, 9)
-    v.endwall(232)
-    v.finish(240)
+    v.pit(236, 256)
+    v.platform([(237.5, -0.25), (256, -0.25)], 3, zone=(237.5, 2))
+    v.stars(241, 251, 0.9, 3)
+    v.endwall(256)
+    v.finish(264)
     route = (ride(25.5, 38.4) + [X(58.5), L, ("until", "vx<", 0.2), S, W(10), R, X(61.2), L, ("until", "vx<", 0.2),
              S, ("until", "y>", 8.1), R, X(98)] + ride(101.5, 117.4) + [X(119.5)] + ride(126.5, 146.4) +
-             ride(181.5, 198.4) + [X(241)])
+             ride(181.5, 198.4) + ride(237.5, 254.4) + [X(265)])
     return v, route
 
 
@@ -269,7 +283,7 @@ def cubes():
     v = Level("ilevel12", "level12",
               "Level 12: colour cubes. A cube that one stomp defeats on open ground, then cubes kept in pens "
               "that take three, four and five stomps: drop in, bounce on the cube until it bursts, and jump "
-              "out. Each burst is worth stars; sliders and gaps lie between the pens.", xmax=270)
+              "out. Each burst is worth stars; sliders and gaps lie between the pens.", xmax=340)
     v.ground("the start, the first cube's ground and the pens", [(-14, 7), (-10, 7), (-10, 0)] + [(40, 0)] +
              pen(62) + pen(96, 2.6, 2.5) + [(120, 0)])
     v.stars(5, 11, 0.9, 3)
@@ -287,14 +301,20 @@ def cubes():
     v.bigstar(151, 3.5)
     v.checkpoint2(164)
     v.pit(176, 184)
-    v.ground("the last run: two cubes on the open ground", [(184, 0), (236, 0)])
+    v.ground("two cubes on the open ground", [(184, 0), (240, 0)])
     v.cube(200, 196, 204, 2)
     v.cube(218, 214, 222, 3)
     v.stars(226, 232, 0.9, 3)
-    v.endwall(236)
-    v.finish(246)
+    v.pit(240, 248)
+    v.ground("the far pen and a last cube in the open", [(248, 0), (266, 0)] + pen(266) + [(310, 0)])
+    v.cube(267.3, 266.6, 268, 2, y=-2.5)
+    v.stars(276, 282, 0.9, 3)
+    v.cube(294, 290, 298, 4)
+    v.endwall(310)
+    v.finish(320)
     route = ([R, X(39), J()] + into_pen(62, 200) + into_pen(96, 260) + [X(118.4), J(), X(133), J()] +
-             into_pen(150, 330) + [X(174.4), J(), X(192), J(), X(210), J(), X(247)])
+             into_pen(150, 330) + [X(174.4), J(), X(192), J(), X(210), J(), X(238.4), J()] +
+             into_pen(266, 150) + [X(286), J(), X(321)])
     return v, route
 
 

@@ -18,7 +18,8 @@ constexpr int kProbeEvery = 6;
 /// The guide's run, a probe every few frames, played in a child process so the caller's game is untouched.
 std::vector<LevelProbe> playGuide(SolverGame& game, const std::vector<KeyEvent>& events, int maxFrames) {
     int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error(std::string("cannot open a pipe: ") + std::strerror(errno));
+    if (::pipe(fds) != 0)
+        throw std::runtime_error(std::string("cannot open a pipe: ") + std::strerror(errno));
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error(std::string("cannot fork: ") + std::strerror(errno));
     if (pid == 0) {
@@ -89,6 +90,9 @@ std::vector<Waypoint> guideWaypoints(SolverGame& game, const std::vector<KeyEven
     for (std::size_t i = 1; i < probes.size(); ++i) {
         walked += std::hypot(probes[i].x - probes[i - 1].x, probes[i].y - probes[i - 1].y);
         if (walked < options.spacing) continue;
+        // Points in the air (a jump's arc, a pad's throw) would tie the search to the guide's exact arc;
+        // the next point where the ball rolls or rides will do, unless the guide stays up for long.
+        if (std::fabs(probes[i].vy) > 1.0f && walked < 3 * options.spacing) continue;
         if (std::hypot(probes[i].x - fx, probes[i].y - fy) < options.spacing * 0.5f) break;
         walked = 0;
         Waypoint w;
