@@ -129,9 +129,10 @@ struct Node {
     std::vector<KeyEvent> events; // what this node's chunk pressed and released
     LevelProbe probe;
     int fd = -1;
-    int depth = 0; // forks since the process last played from the start
-    int stage = 0; // stages reached
-    int held = 0;  // frames spent so far within the current stage's waypoint, when it asks for a wait
+    int depth = 0;  // forks since the process last played from the start
+    int stage = 0;  // stages reached
+    int held = 0;   // frames spent so far within the current stage's waypoint, when it asks for a wait
+    int inputs = 0; // arrow changes and jumps pressed since the start
     double f = 0;
 };
 
@@ -353,7 +354,7 @@ SearchResult ForkSearch::run() {
         if (g.door >= 0 && game_.doors()[g.door].step > 0)
             waits += n.probe.doorLeft[g.door] / game_.doors()[g.door].step;
         return n.probe.frame + options_.weight * distanceToGo(n.probe, n.stage) / perFrame + waits -
-               options_.stageBonus * n.stage;
+               options_.stageBonus * n.stage + options_.inputCost * n.inputs;
     };
     auto stateKey = [&](const Node& n) {
         const LevelProbe& p = n.probe;
@@ -593,6 +594,7 @@ SearchResult ForkSearch::run() {
             n.dir = b.dir;
             n.jump = b.jump;
             n.events = eventsOf(b);
+            n.inputs = nodes[b.parent].inputs + (b.dir != nodes[b.parent].dir) + b.jump;
             n.probe = report.probe;
             advance(n, nodes[b.parent]);
             n.fd = fdOf[id];

@@ -39,6 +39,8 @@ struct SearchOptions {
     double stageBonus = 240;   // frames a run is ahead for each stage it has reached
     double stateGrid = 1;      // how finely runs are told apart: 1 merges within 0.2 units and 0.5 units/s
     bool straightLine = false; // the distance to go in a straight line, not along the level
+    double inputCost =
+        0; // frames a run is held back for each input it presses (fewer inputs: a steadier timeline)
 };
 
 /// What the search found, or how far it got.

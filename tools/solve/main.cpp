@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "[--weight "
     "W]\n"
     "                        [--straight-line] [--max-seconds S] [--state-grid F] [--steady FRAMES]\n"
-    "                        [--guide FILE [--guide-spacing UNITS] [--guide-radius R]]\n"
+    "                        [--guide FILE [--guide-spacing UNITS] [--guide-radius R]] [--input-cost "
+    "FRAMES]\n"
     "       tumblewick-solve SCENE --refine FILE [--out FILE] [--steady FRAMES] [--jobs N]\n"
     "       tumblewick-solve SCENE --tolerance FILE [--runs N] [--jitter FRAMES] [--seed N] [--content DIR]\n"
     "Finds an input timeline that completes the level SCENE, checks it by replaying it, and writes it in "
@@ -156,6 +157,8 @@ Options parse(int argc, char** argv) {
             o.search.weight = real(a, value(), 0);
         else if (a == "--state-grid")
             o.search.stateGrid = real(a, value(), 0.1);
+        else if (a == "--input-cost")
+            o.search.inputCost = real(a, value(), 0);
         else if (a == "--straight-line")
             o.search.straightLine = true;
         else if (a == "--max-seconds")
