@@ -302,8 +302,11 @@ SearchResult ForkSearch::run() {
                     len > 0 ? std::clamp(((g.x - from.x) * dx + (g.y - from.y) * dy) / len, 0.0, 1.0) : 0;
                 reached = std::hypot(from.x + t * dx - g.x, from.y + t * dy - g.y) <= g.radius;
             }
+            // Doors to be held by something else than the ball: a crate, or a switch once touched.
             for (std::uint32_t m = g.doorsOpen, d = 0; reached && m; m >>= 1, ++d)
-                if ((m & 1) && to.doorLeft[d] >= 0.05f) reached = false;
+                if ((m & 1) && (to.doorLeft[d] >= 0.05f ||
+                                std::hypot(to.x - game_.doors()[d].x, to.y - game_.doors()[d].y) <= 1.5f))
+                    reached = false;
             if (!reached) break;
             ++n.stage;
             n.held = 0;

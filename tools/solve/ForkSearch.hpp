@@ -11,8 +11,9 @@ namespace tw {
 /// A point the run must pass on its way (in the order given): within `radius` of (x, y); with `wait`
 /// above 0, staying there for that many frames; with `open`, until the door worked by the plate or switch
 /// nearest (x, y) (within `radius`) stands open (the ball or a crate pushed there holds the plate).
-/// `doorsOpen` (bits by door index) are doors that must also stand open when the point is reached: a
-/// guide path taken from an earlier run keeps a crate's door held that the ball alone would let close.
+/// `doorsOpen` (bits by door index) are doors that must also stand open when the point is reached, with
+/// the ball off their plates: a guide path taken from an earlier run keeps a crate's door held that the
+/// ball alone would let close.
 struct Waypoint {
     float x = 0, y = 0, radius = 1.5f;
     int wait = 0;

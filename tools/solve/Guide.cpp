@@ -14,6 +14,7 @@ namespace tw {
 namespace {
 
 constexpr int kProbeEvery = 6;
+constexpr float kOnPlate = 1.5f; // within this of a plate, the ball may be what holds it down
 
 /// The guide's run, a probe every few frames, played in a child process so the caller's game is untouched.
 std::vector<LevelProbe> playGuide(SolverGame& game, const std::vector<KeyEvent>& events, int maxFrames) {
@@ -75,8 +76,12 @@ std::vector<Waypoint> guideWaypoints(SolverGame& game, const std::vector<KeyEven
             bool held = true;
             const std::size_t from = i >= static_cast<std::size_t>(span) ? i - span : 0;
             const std::size_t to = std::min(probes.size() - 1, i + span);
+            // A door the guide's ball holds by standing on its plate is not asked for: the search's
+            // ball has to be on that plate then too, and the waypoint says where it is.
+            const SolverGame::Door& plate = game.doors()[d];
             for (std::size_t k = from; held && k <= to; ++k)
-                held = probes[k].doorLeft[d] < 0.05f;
+                held = probes[k].doorLeft[d] < 0.05f &&
+                       std::hypot(probes[k].x - plate.x, probes[k].y - plate.y) > kOnPlate;
             if (held) mask |= 1u << d;
         }
         return mask;

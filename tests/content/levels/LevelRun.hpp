@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,17 @@
 namespace tw::test {
 
 namespace fs = std::filesystem;
+
+/// Frames enough to play a timeline through: its last input, the roll to the finish, the 2 s fade and
+/// the next scene's first frames.
+inline int framesFor(const fs::path& replay) {
+    std::ifstream in(replay);
+    const nlohmann::json timeline = nlohmann::json::parse(in);
+    int last = 0;
+    for (auto& e : timeline["events"])
+        last = std::max(last, e["frame"].get<int>());
+    return last + 600;
+}
 
 struct LevelRun {
     fs::path dir;

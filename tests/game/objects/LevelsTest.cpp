@@ -19,7 +19,6 @@ struct Completion {
     const char* scene;
     const char* level;
     const char* next;
-    int frames;
 };
 
 class ObjectLevel : public ::testing::TestWithParam<Completion> {};
@@ -27,7 +26,8 @@ class ObjectLevel : public ::testing::TestWithParam<Completion> {};
 TEST_P(ObjectLevel, TheShippedTimelineCompletesIt) {
     const Completion& c = GetParam();
     const char *scene = c.scene, *level = c.level, *next = c.next;
-    const int frames = c.frames;
+    const int frames = tw::test::framesFor(std::filesystem::path(TW_CONTENT_DIR) / "replays" /
+                                           (std::string(scene) + ".input.json"));
     LevelRun run(scene, scene, std::string(scene) + ".input.json", frames, "--headless");
     ASSERT_EQ(run.status, 0) << (run.dir / "out.txt");
 
@@ -49,20 +49,16 @@ TEST_P(ObjectLevel, TheShippedTimelineCompletesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ObjectLevel,
-                         ::testing::Values(Completion{"ilevel3", "level3", "ilevel4", 700},
-                                           Completion{"ilevel4", "level4", "ilevel5", 820},
-                                           Completion{"ilevel5", "level5", "ilevel6", 960},
-                                           Completion{"ilevel6", "level6", "ilevel7", 2385},
-                                           Completion{"ilevel7", "level7", "ilevel8", 1939},
-                                           Completion{"ilevel8", "level8", "ilevel9", 2021},
-                                           Completion{"ilevel9", "level9", "ilevel10", 1992},
-                                           Completion{"ilevel10", "level10", "ilevel11", 1865},
-                                           Completion{"ilevel11", "level11", "ilevel12", 2282},
-                                           Completion{"ilevel12", "level12", "ilevel13", 1506},
-                                           Completion{"ilevel13", "level13", "ilevel14", 2219},
-                                           Completion{"ilevel14", "level14", "menutesting", 3311}),
-                         [](const auto& test) { return std::string(test.param.scene); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ObjectLevel,
+    ::testing::Values(
+        Completion{"ilevel3", "level3", "ilevel4"}, Completion{"ilevel4", "level4", "ilevel5"},
+        Completion{"ilevel5", "level5", "ilevel6"}, Completion{"ilevel6", "level6", "ilevel7"},
+        Completion{"ilevel7", "level7", "ilevel8"}, Completion{"ilevel8", "level8", "ilevel9"},
+        Completion{"ilevel9", "level9", "ilevel10"}, Completion{"ilevel10", "level10", "ilevel11"},
+        Completion{"ilevel11", "level11", "ilevel12"}, Completion{"ilevel12", "level12", "ilevel13"},
+        Completion{"ilevel13", "level13", "ilevel14"}, Completion{"ilevel14", "level14", "menutesting"}),
+    [](const auto& test) { return std::string(test.param.scene); });
 
 // A second run through the first enemy of each level: it pushes the grounded ball (a heart), then
 // the ball lands on it (a star).

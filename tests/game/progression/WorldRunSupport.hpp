@@ -2,6 +2,8 @@
 // and a headless play of the game on that folder's save.
 #pragma once
 
+#include "../../content/levels/LevelRun.hpp"
+
 #include "app/Application.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/core/Runtime.hpp"

@@ -29,10 +29,6 @@ bool inSceneList(const std::string& scene) {
     return std::find(names.begin(), names.end(), scene) != names.end();
 }
 
-// Frames from a level's start to just after the next scene has started: its timeline's completion,
-// the 2 s fade and a few frames of the next scene.
-constexpr int kFrames[] = {4088, 2895, 2989, 4918, 3368};
-
 TEST(WorldFourRun, FromLevel30ThroughLevels31To35ToTheWorldEndAndOn) {
     Scratch s("tw-world4run-");
     for (int k = 31; k <= 35; ++k) {
@@ -40,9 +36,12 @@ TEST(WorldFourRun, FromLevel30ThroughLevels31To35ToTheWorldEndAndOn) {
         const std::string scene = "hlevel" + std::to_string(k);
         const std::string next = k < 35 ? "hlevel" + std::to_string(k + 1) : "menusence";
         std::vector<std::string> args{
-            "--scene",  scene,
-            "--frames", std::to_string(kFrames[k - 31]),
-            "--input",  std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"};
+            "--scene",
+            scene,
+            "--frames",
+            std::to_string(framesFor(std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json")),
+            "--input",
+            std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"};
         if (k == 31) args.insert(args.end(), {"--set-save", "level30=1", "--set-save", "totallives=5"});
         const auto scenes = play(args, s, [&](Runtime& rt) {
             EXPECT_EQ(saveStore(rt).getInt("level" + std::to_string(k)), 1);
@@ -89,9 +88,10 @@ TEST(WorldFourRun, AfterQuittingInTheFourthWorldTheMenusLeadToTheNextLevel) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"menutesting", "hlevel33"}))
         << "the locked 34 does nothing, on the page or hidden under it; the open 33 plays";
 
-    const auto next = play({"--scene", "hlevel33", "--frames", std::to_string(kFrames[2]), "--input",
-                            std::string(TW_CONTENT_DIR) + "/replays/hlevel33.input.json"},
-                           s, [](Runtime& rt) { EXPECT_EQ(saveStore(rt).getInt("level33"), 1); });
+    const std::string replay = std::string(TW_CONTENT_DIR) + "/replays/hlevel33.input.json";
+    const auto next =
+        play({"--scene", "hlevel33", "--frames", std::to_string(framesFor(replay)), "--input", replay}, s,
+             [](Runtime& rt) { EXPECT_EQ(saveStore(rt).getInt("level33"), 1); });
     EXPECT_EQ(next, (std::vector<std::string>{"hlevel33", "hlevel34"}));
 }
 

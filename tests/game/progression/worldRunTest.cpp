@@ -20,10 +20,6 @@
 namespace tw::test {
 namespace {
 
-// Frames from a level's start to just after the next scene has started: its timeline's completion,
-// the 2 s fade and a few frames of the next scene.
-constexpr int kFrames[] = {0, 640, 800, 700, 820, 960, 2385, 1939, 2021, 1992, 1865, 2282, 1506, 2219, 3311};
-
 TEST(WorldRun, FromAFreshSaveThroughLevels1To14BackToTheLevelSelection) {
     Scratch s;
     std::ofstream(s.path("menu.json")) << R"({"events": [
@@ -36,26 +32,26 @@ TEST(WorldRun, FromAFreshSaveThroughLevels1To14BackToTheLevelSelection) {
         SCOPED_TRACE("level " + std::to_string(k));
         const std::string scene = "ilevel" + std::to_string(k);
         const std::string next = k < 14 ? "ilevel" + std::to_string(k + 1) : "menutesting";
-        const auto scenes = play({"--scene", scene, "--frames", std::to_string(kFrames[k]), "--input",
-                                  std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"},
-                                 s, [&](Runtime& rt) {
-                                     EXPECT_EQ(saveStore(rt).getInt("level" + std::to_string(k)), 1);
-                                     EXPECT_EQ(saveStore(rt).getInt("totallives"), 5)
-                                         << "no attempt lost on the way";
-                                     if (k < 14) return;
-                                     // Back on the menu: it opened on the level selection, the second world's
-                                     // door shown.
-                                     auto* menu = rt.scene().findById("menu")->getComponent<menumanger>();
-                                     ASSERT_NE(menu, nullptr);
-                                     EXPECT_FALSE(menu->startmenu->activeSelf());
-                                     EXPECT_TRUE(menu->levelselection->activeSelf());
-                                     EXPECT_TRUE(menu->object1->activeSelf());
-                                     EXPECT_TRUE(menu->object2->activeSelf());
-                                     for (int b = 0; b <= 13; ++b)
-                                         EXPECT_TRUE(menu->button[b]->isInteractable()) << "button " << b;
-                                     for (int b = 14; b <= 18; ++b)
-                                         EXPECT_FALSE(menu->button[b]->isInteractable()) << "button " << b;
-                                 });
+        const std::string replay = std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json";
+        const auto scenes =
+            play({"--scene", scene, "--frames", std::to_string(framesFor(replay)), "--input", replay}, s,
+                 [&](Runtime& rt) {
+                     EXPECT_EQ(saveStore(rt).getInt("level" + std::to_string(k)), 1);
+                     EXPECT_EQ(saveStore(rt).getInt("totallives"), 5) << "no attempt lost on the way";
+                     if (k < 14) return;
+                     // Back on the menu: it opened on the level selection, the second world's
+                     // door shown.
+                     auto* menu = rt.scene().findById("menu")->getComponent<menumanger>();
+                     ASSERT_NE(menu, nullptr);
+                     EXPECT_FALSE(menu->startmenu->activeSelf());
+                     EXPECT_TRUE(menu->levelselection->activeSelf());
+                     EXPECT_TRUE(menu->object1->activeSelf());
+                     EXPECT_TRUE(menu->object2->activeSelf());
+                     for (int b = 0; b <= 13; ++b)
+                         EXPECT_TRUE(menu->button[b]->isInteractable()) << "button " << b;
+                     for (int b = 14; b <= 18; ++b)
+                         EXPECT_FALSE(menu->button[b]->isInteractable()) << "button " << b;
+                 });
         EXPECT_EQ(scenes, (std::vector<std::string>{scene, next}));
     }
 }

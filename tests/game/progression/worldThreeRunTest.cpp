@@ -54,17 +54,6 @@ std::vector<std::string> sceneList() {
     return nlohmann::json::parse(in)["scenes"].get<std::vector<std::string>>();
 }
 
-/// Frames enough for a timeline: its last input, the walk to the finish, the 2 s fade and the next
-/// scene's first frames.
-int framesFor(const std::string& replay) {
-    std::ifstream in(replay);
-    const nlohmann::json timeline = nlohmann::json::parse(in);
-    int last = 0;
-    for (auto& e : timeline["events"])
-        last = std::max(last, e["frame"].get<int>());
-    return last + 600;
-}
-
 TEST(WorldThreeRun, FromLevel15ThroughTheSecondAndThirdWorldsToTheFourth) {
     std::vector<std::string> chain;
     for (int k = 5; k <= 10; ++k)

@@ -105,9 +105,6 @@ TEST(WorldTwoMenu, TheSecondWorldsPageStaysShutUntilTheFirstWorldIsDone) {
     EXPECT_EQ(p.scenes, std::vector<std::string>{"menutesting"});
 }
 
-// Frames from a level's start to a little after its completion asked for the next scene (the 2 s fade).
-constexpr int kFrames[] = {2481, 2855, 2870, 2991, 3042, 3631};
-
 TEST(WorldTwoRun, FromTheFirstWorldsEndThroughTheSecondWorldsPage) {
     Scratch s("tw-worldtwo-");
     for (int k = 5; k <= 10; ++k) {
@@ -129,12 +126,13 @@ TEST(WorldTwoRun, FromTheFirstWorldsEndThroughTheSecondWorldsPage) {
         const Played menu = play(args, s, "", [](Runtime&) {});
         ASSERT_EQ(menu.scenes, (std::vector<std::string>{"menutesting", scene}));
 
-        const Played run = play({"--scene", scene, "--frames", std::to_string(kFrames[k - 5]), "--input",
-                                 std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"},
-                                s, next, [&](Runtime& rt) {
-                                    EXPECT_EQ(saveStore(rt).getInt(key), 1);
-                                    EXPECT_EQ(saveStore(rt).getInt("totallives"), 5) << "no attempt lost";
-                                });
+        const std::string replay = std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json";
+        const Played run =
+            play({"--scene", scene, "--frames", std::to_string(framesFor(replay)), "--input", replay}, s,
+                 next, [&](Runtime& rt) {
+                     EXPECT_EQ(saveStore(rt).getInt(key), 1);
+                     EXPECT_EQ(saveStore(rt).getInt("totallives"), 5) << "no attempt lost";
+                 });
         // The next scene of the table is the third world's; until it is made its load is refused.
         EXPECT_TRUE(run.refused || (run.scenes.size() == 2 && run.scenes[1] == next))
             << "completion asks for " << next;
