@@ -74,7 +74,7 @@ std::vector<Waypoint> guideWaypoints(SolverGame& game, const std::vector<KeyEven
         std::uint32_t mask = 0;
         for (int d = 0; d < doors; ++d) {
             bool held = true;
-            const std::size_t from = i >= static_cast<std::size_t>(span) ? i - span : 0;
+            const std::size_t from = i;
             const std::size_t to = std::min(probes.size() - 1, i + span);
             // A door the guide's ball holds by standing on its plate is not asked for: the search's
             // ball has to be on that plate then too, and the waypoint says where it is.

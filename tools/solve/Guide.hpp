@@ -11,7 +11,7 @@ namespace tw {
 struct GuideOptions {
     float spacing = 10;    // units of the guide's path between waypoints
     float radius = 2.5f;   // how near the search must pass each one
-    int steadyFrames = 90; // a door counts as held at a waypoint when it stands open this long either side
+    int steadyFrames = 90; // a door counts as held at a waypoint when it stands open from then on this long
     int maxFrames = 7200;
 };
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -285,6 +286,17 @@ int solve(const Options& o) {
         return 2;
     }
 
+    // A key still held at the finish is let go just after it, so the timeline spans the whole run: a
+    // replay played as long as its inputs last then reaches the finish.
+    {
+        std::vector<tw::KeyEvent> inOrder = events;
+        std::stable_sort(inOrder.begin(), inOrder.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+        std::map<std::uint8_t, bool> held;
+        for (const tw::KeyEvent& e : inOrder)
+            held[e.key] = e.down;
+        for (const auto& [key, down] : held)
+            if (down) events.push_back({steadied.completedFrame + 1, key, 0});
+    }
     tw::InputTimeline timeline;
     for (const tw::KeyEvent& e : events)
         timeline.addControl(e.frame, tw::KeyEvent::control(e.key), tw::InputValue(e.down ? 1.0f : 0.0f));
