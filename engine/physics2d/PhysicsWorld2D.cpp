@@ -818,6 +818,9 @@ long long PhysicsWorld2D::stepCount() const {
 const b2World& PhysicsWorld2D::libraryWorld() const {
     return impl_->world;
 }
+const b2Body* PhysicsWorld2D::libraryBody(const Rigidbody2D& body) const {
+    return body.record_ ? body.record_->body : nullptr;
+}
 std::size_t PhysicsWorld2D::bodyCount() const {
     return static_cast<std::size_t>(impl_->world.GetBodyCount());
 }
