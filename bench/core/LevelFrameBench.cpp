@@ -1,9 +1,11 @@
 // What a level frame costs through the engine, next to a bare Box2D world of the same bodies, and how
 // the cost per object grows when a level holds many times the objects of a real one.
 //
-//   LevelFrame/ilevel5       one headless frame (1/60 s) of ilevel5 loaded from content, the ball at rest
+//   LevelFrame/ilevel5       one headless frame (1/60 s) of ilevel5 loaded from content, the ball at rest;
+//                            "steps/frame" counts its physics steps (0.02 s each: 5 in 6 frames)
 //   RawBox2DStep/ilevel5     one step of a plain b2World rebuilt from the engine's bodies and fixtures,
-//                            the bodies the engine places by code placed the same way (counter "placed")
+//                            doing to them what the engine's code did at the same step: forces, set
+//                            velocities, platforms placed (counters "pushed" and "placed" per step)
 //   LevelFrameScaled/K       ilevel5 with its level objects copied K times side by side; the counter
 //                            "ns/object" is the frame cost divided by the number of scene objects
 //   RawBox2DStepScaled/K     the same for that level, per scene object too
@@ -80,12 +82,21 @@ struct Level {
     }
 };
 
+// Physics steps per frame over the timed frames: a 1/60 s frame holds 5/6 of a 0.02 s step on average.
+double stepsPerFrame(Level& level, long long stepsBefore, benchmark::State& state) {
+    const long long steps = level.rt.system<tw::PhysicsWorld2D>()->stepCount() - stepsBefore;
+    return state.iterations() > 0 ? static_cast<double>(steps) / static_cast<double>(state.iterations())
+                                  : 0.0;
+}
+
 void LevelFrame(benchmark::State& state) {
     Level level("ilevel5");
     level.settle();
+    const long long steps = level.rt.system<tw::PhysicsWorld2D>()->stepCount();
     for (auto _ : state)
         level.rt.runFrame(kFrame);
     state.counters["objects"] = static_cast<double>(level.rt.scene().objects().size());
+    state.counters["steps/frame"] = stepsPerFrame(level, steps, state);
 }
 BENCHMARK(LevelFrame)->Name("LevelFrame/ilevel5")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -316,10 +327,12 @@ void LevelFrameScaled(benchmark::State& state) {
     Level level("ilevel5");
     level.replicate(static_cast<int>(state.range(0)), 250.0f);
     level.settle();
+    const long long steps = level.rt.system<tw::PhysicsWorld2D>()->stepCount();
     for (auto _ : state)
         level.rt.runFrame(kFrame);
     const double objects = static_cast<double>(level.rt.scene().objects().size());
     state.counters["objects"] = objects;
+    state.counters["steps/frame"] = stepsPerFrame(level, steps, state);
     state.counters["ns/object"] =
         benchmark::Counter(objects * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
