@@ -228,7 +228,6 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     std::uint64_t syncedStructure = 0;
     int muted = 0;
     bool stepping = false;
-    bool pulling = false; // colliders riding the bodies being written move with them in the library
     long long steps = 0;
     std::map<std::uint64_t, Pair> pairs;
     std::vector<Event> pending;   // collected from the library's callbacks, in order
@@ -653,7 +652,6 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void pullPoses() {
-        pulling = true;
         for (auto& b : bodies) {
             if (!b->body) continue;
             Rigidbody2D& rb = *b->rb;
@@ -662,11 +660,12 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             if (b->settings.type == BodyType2D::Static) continue;
             Transform& tf = rb.transform();
             const b2Vec2 p = b->body->GetPosition();
-            tf.setPosition({p.x, p.y, tf.position().z});
-            tf.setRotation(glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
+            // The colliders riding the body moved with it in the library: their watch is for poses set by
+            // code, so they are not told.
+            tf.writeBackPose({p.x, p.y, tf.position().z},
+                             glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
             b->stamp = tf.changeStamp();
         }
-        pulling = false;
         if (changedSinceSyncBesidesPoses()) return;
         // A body under another moving body was written before its parent: the next sync has work to do.
         for (auto& b : bodies)
@@ -855,7 +854,7 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::colliderMoved(Collider2D& collider) {
-    if (!collider.record_ || impl_->pulling) return;
+    if (!collider.record_) return;
     collider.record_->moved = true;
     impl_->queue(*collider.record_);
 }
