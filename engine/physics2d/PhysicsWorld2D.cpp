@@ -230,6 +230,8 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     bool stepping = false;
     long long steps = 0;
     std::map<std::uint64_t, Pair> pairs;
+    // The reported trigger pairs among them, in the same order: the ones that may stay each step.
+    std::map<std::uint64_t, Pair*> reportedTriggers;
     std::vector<Event> pending;   // collected from the library's callbacks, in order
     std::vector<Notice> deferred; // calls that had to wait until the records were consistent
 
@@ -311,6 +313,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
                 if (tell && p.reported)
                     out.push_back(
                         {Ref<Collider2D>(p.a), Ref<Collider2D>(p.b), p.trigger ? Call::Leave : Call::End});
+                reportedTriggers.erase(it->first);
                 it = pairs.erase(it);
             } else {
                 ++it;
@@ -333,22 +336,30 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
                 p.reported = true;
                 p.since = steps;
                 p.trigger = a->isTrigger() || b->isTrigger();
+                if (p.trigger) reportedTriggers.emplace(e.key, &p);
                 notify(*a, *b, p.trigger ? Call::Enter : Call::Begin);
             } else {
                 if (!p.reported || p.touching > 0) continue;
                 p.reported = false;
+                reportedTriggers.erase(e.key);
                 notify(*a, *b, p.trigger ? Call::Leave : Call::End);
             }
         }
         std::vector<std::uint64_t> staying;
-        for (auto& [k, p] : pairs)
-            if (p.reported && p.trigger && p.since < steps) staying.push_back(k);
+        for (const auto& [k, p] : reportedTriggers)
+            if (p->since < steps) staying.push_back(k);
         for (std::uint64_t k : staying) {
             auto it = pairs.find(k);
             if (it == pairs.end() || !it->second.reported) continue;
             notify(*it->second.a, *it->second.b, Call::Stay);
         }
-        std::erase_if(pairs, [](const auto& kv) { return !kv.second.reported && kv.second.touching == 0; });
+        // Pairs that neither touch nor were reported are forgotten. Only this step's events can have
+        // left a pair so: a pair touches from its begin, which this dispatch or an earlier one reported,
+        // until its end, which comes as an event.
+        for (const Event& e : events)
+            if (auto it = pairs.find(e.key);
+                it != pairs.end() && !it->second.reported && it->second.touching == 0)
+                pairs.erase(it);
     }
 
     // --- keeping the library's world in step with the components -------------------------------------
