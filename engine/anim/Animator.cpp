@@ -201,6 +201,7 @@ void Animator::enter(int state) {
     fresh_ = true;
     const auto& s = data_->states()[static_cast<std::size_t>(state)];
     written_.assign(s.tracks.size(), kUnwritten);
+    targets_.assign(s.tracks.size(), Ref<SceneObject>());
     frame_.clear();
     frameIndex_ = -1;
     apply(s, true);
@@ -356,6 +357,22 @@ SceneObject* Animator::resolve(const std::string& path) const {
     return o;
 }
 
+SceneObject* Animator::trackTarget(std::size_t i, const std::string& path) {
+    if (i >= targets_.size()) return resolve(path);
+    const Scene& scene = object().scene();
+    const std::uint64_t seen = scene.hierarchyChanges() + scene.renames();
+    if (&scene != targetsScene_ || seen != targetsSeen_) {
+        for (auto& t : targets_)
+            t.reset();
+        targetsScene_ = &scene;
+        targetsSeen_ = seen;
+    }
+    if (SceneObject* known = targets_[i].get()) return known;
+    SceneObject* found = resolve(path);
+    targets_[i].reset(found);
+    return found;
+}
+
 nlohmann::json Animator::readField(SceneObject& target, const std::string& component,
                                    const std::string& field) const {
     Component* c = detail::findComponentByTypeName(target, component);
@@ -400,7 +417,7 @@ void Animator::apply(const AnimController::State& s, bool force) {
         // Values are written when they change, so that a held key does not fight other writers.
         if (!force && v == written_[i]) continue;
         written_[i] = v;
-        SceneObject* target = resolve(track.target);
+        SceneObject* target = trackTarget(i, track.target);
         if (!target) continue;
         Transform& tf = target->transform();
         switch (track.property) {

@@ -81,6 +81,9 @@ private:
     void fireEvents(const AnimController::State& s, float from, float to);
     void apply(const AnimController::State& s, bool force);
     SceneObject* resolve(const std::string& path) const;
+    /// The object track `i` of the current state animates, found once and kept until objects are
+    /// re-parented or renamed (or it goes).
+    SceneObject* trackTarget(std::size_t i, const std::string& path);
     void writeField(SceneObject& target, const std::string& component, const std::string& field,
                     const nlohmann::json& value, const std::string& what);
     nlohmann::json readField(SceneObject& target, const std::string& component,
@@ -97,7 +100,10 @@ private:
     bool fresh_ = false; // just entered: events at the state's start are still due
     std::string frame_;
     long frameIndex_ = -1;
-    std::vector<glm::vec4> written_; // last value written per track of the current state
+    std::vector<glm::vec4> written_;        // last value written per track of the current state
+    std::vector<Ref<SceneObject>> targets_; // per track of the current state: its object, once found
+    const Scene* targetsScene_ = nullptr;
+    std::uint64_t targetsSeen_ = 0; // the scene's re-parentings plus renames when they were found
     std::set<std::string> reported_;
 };
 

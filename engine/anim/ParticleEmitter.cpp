@@ -57,6 +57,10 @@ void ParticleEmitter::emit(int count) {
 
 void ParticleEmitter::update(float dt) {
     if (dt <= 0.0f) return;
+    if (particles_.empty() && !emission) { // an idle emitter: nothing to move, nothing owed
+        owed_ = 0.0f;
+        return;
+    }
     const glm::vec2 g = runtime().settings().gravity * gravity;
     for (auto& p : particles_) {
         p.age += dt;

@@ -33,6 +33,8 @@ public:
     void notePoseWrite() { ++poseWrites_; }
     /// Counts re-parentings in this scene.
     std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+    /// Counts objects renamed in this scene (after they were made).
+    std::uint64_t renames() const { return renames_; }
 
     SceneObject& createObject(std::string name = {}, SceneObject* parent = nullptr);
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -88,6 +90,7 @@ private:
     std::uint64_t poseWrites_ = 0;
     bool dying_ = false;
     std::uint64_t hierarchyChanges_ = 0;
+    std::uint64_t renames_ = 0;
     PhaseList frameList_{0};    // components with a frame call
     PhaseList fixedList_{1};    // components with a fixed-step call
     PhaseList sequenceList_{2}; // components with timed sequences

@@ -18,6 +18,11 @@ SceneObject::~SceneObject() {
         components_.pop_back();
 }
 
+void SceneObject::setName(std::string n) {
+    name_ = std::move(n);
+    ++scene_->renames_;
+}
+
 void SceneObject::addPoseWatcher(PoseWatcher& watcher) {
     watchers_.push_back(&watcher);
     countWatchersUp(1);

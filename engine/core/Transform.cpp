@@ -71,6 +71,16 @@ void Transform::setRotation(const glm::quat& worldRotation) {
     setLocalRotation(p ? glm::inverse(p->rotation()) * worldRotation : worldRotation);
 }
 
+void Transform::writeBackPose(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
+    const Transform* p = parentTransform(owner_);
+    localPosition_ =
+        p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(worldPosition, 1.0f)) : worldPosition;
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * worldRotation : worldRotation);
+    version_ += 2;
+    owner_.scene().notePoseWrite();
+    owner_.scene().notePoseWrite();
+}
+
 void Transform::rotateZ(float degrees) {
     setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
 }

@@ -30,6 +30,10 @@ public:
     glm::vec3 lossyScale() const;
     void setPosition(const glm::vec3& worldPosition);
     void setRotation(const glm::quat& worldRotation);
+    /// setPosition then setRotation, without telling the object's pose watchers: for the physics world
+    /// writing a body's pose back after its step, when the colliders watching are its own and already sit
+    /// where the library moved them. Versions and pose-write counts move as with the two calls.
+    void writeBackPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
     glm::vec3 transformPoint(const glm::vec3& local) const {

@@ -228,9 +228,10 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     std::uint64_t syncedStructure = 0;
     int muted = 0;
     bool stepping = false;
-    bool pulling = false; // colliders riding the bodies being written move with them in the library
     long long steps = 0;
     std::map<std::uint64_t, Pair> pairs;
+    // The reported trigger pairs among them, in the same order: the ones that may stay each step.
+    std::map<std::uint64_t, Pair*> reportedTriggers;
     std::vector<Event> pending;   // collected from the library's callbacks, in order
     std::vector<Notice> deferred; // calls that had to wait until the records were consistent
 
@@ -312,6 +313,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
                 if (tell && p.reported)
                     out.push_back(
                         {Ref<Collider2D>(p.a), Ref<Collider2D>(p.b), p.trigger ? Call::Leave : Call::End});
+                reportedTriggers.erase(it->first);
                 it = pairs.erase(it);
             } else {
                 ++it;
@@ -334,22 +336,30 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
                 p.reported = true;
                 p.since = steps;
                 p.trigger = a->isTrigger() || b->isTrigger();
+                if (p.trigger) reportedTriggers.emplace(e.key, &p);
                 notify(*a, *b, p.trigger ? Call::Enter : Call::Begin);
             } else {
                 if (!p.reported || p.touching > 0) continue;
                 p.reported = false;
+                reportedTriggers.erase(e.key);
                 notify(*a, *b, p.trigger ? Call::Leave : Call::End);
             }
         }
         std::vector<std::uint64_t> staying;
-        for (auto& [k, p] : pairs)
-            if (p.reported && p.trigger && p.since < steps) staying.push_back(k);
+        for (const auto& [k, p] : reportedTriggers)
+            if (p->since < steps) staying.push_back(k);
         for (std::uint64_t k : staying) {
             auto it = pairs.find(k);
             if (it == pairs.end() || !it->second.reported) continue;
             notify(*it->second.a, *it->second.b, Call::Stay);
         }
-        std::erase_if(pairs, [](const auto& kv) { return !kv.second.reported && kv.second.touching == 0; });
+        // Pairs that neither touch nor were reported are forgotten. Only this step's events can have
+        // left a pair so: a pair touches from its begin, which this dispatch or an earlier one reported,
+        // until its end, which comes as an event.
+        for (const Event& e : events)
+            if (auto it = pairs.find(e.key);
+                it != pairs.end() && !it->second.reported && it->second.touching == 0)
+                pairs.erase(it);
     }
 
     // --- keeping the library's world in step with the components -------------------------------------
@@ -653,7 +663,6 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void pullPoses() {
-        pulling = true;
         for (auto& b : bodies) {
             if (!b->body) continue;
             Rigidbody2D& rb = *b->rb;
@@ -662,11 +671,12 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
             if (b->settings.type == BodyType2D::Static) continue;
             Transform& tf = rb.transform();
             const b2Vec2 p = b->body->GetPosition();
-            tf.setPosition({p.x, p.y, tf.position().z});
-            tf.setRotation(glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
+            // The colliders riding the body moved with it in the library: their watch is for poses set by
+            // code, so they are not told.
+            tf.writeBackPose({p.x, p.y, tf.position().z},
+                             glm::angleAxis(b->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)));
             b->stamp = tf.changeStamp();
         }
-        pulling = false;
         if (changedSinceSyncBesidesPoses()) return;
         // A body under another moving body was written before its parent: the next sync has work to do.
         for (auto& b : bodies)
@@ -818,6 +828,9 @@ long long PhysicsWorld2D::stepCount() const {
 const b2World& PhysicsWorld2D::libraryWorld() const {
     return impl_->world;
 }
+const b2Body* PhysicsWorld2D::libraryBody(const Rigidbody2D& body) const {
+    return body.record_ ? body.record_->body : nullptr;
+}
 std::size_t PhysicsWorld2D::bodyCount() const {
     return static_cast<std::size_t>(impl_->world.GetBodyCount());
 }
@@ -852,7 +865,7 @@ void PhysicsWorld2D::addCollider(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::colliderMoved(Collider2D& collider) {
-    if (!collider.record_ || impl_->pulling) return;
+    if (!collider.record_) return;
     collider.record_->moved = true;
     impl_->queue(*collider.record_);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class b2Body;
 class b2World;
 
 namespace tw {
@@ -51,6 +52,8 @@ public:
     std::size_t bodyCount() const;
     /// The library's world itself, read-only: benchmarks rebuild it bare to compare step costs.
     const b2World& libraryWorld() const;
+    /// The library's body made for `body`, or null while it has none.
+    const b2Body* libraryBody(const Rigidbody2D& body) const;
 
     // Called by the components.
     void addBody(Rigidbody2D& body);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tw;
 using tw::test::controllerFrom;
 using tw::test::kFrame;
@@ -216,4 +218,33 @@ TEST_F(AnimatorTest, TracksWriteActiveColourAlphaPositionAndScale) {
     EXPECT_EQ(spark.transform().localScale(), glm::vec3(3, 3, 3));
 }
 
+// The object a track names is looked up again whenever the one it wrote may no longer be the first child
+// of that name: it was renamed, re-parented away or removed.
+TEST_F(AnimatorTest, ATrackFollowsItsTargetNameAsObjectsAreRenamedMovedAndRemoved) {
+    SceneObject* spark = &rt.createObject("spark", obj);
+    use(R"({"version": 1, "states": [{"name": "pulse", "length": 1, "loop": true, "tracks": [
+      {"property": "scale", "target": "spark", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [3, 3, 3]}]}
+    ]}]})");
+    SceneObject* renamed = nullptr;
+    const std::function<void(SceneObject&)> changes[] = {
+        [&](SceneObject& o) {
+            o.setName("ember");
+            renamed = &o;
+        },
+        [](SceneObject& o) { o.setParent(nullptr); },
+        [&](SceneObject& o) { rt.removeObject(o); },
+    };
+    for (const auto& change : changes) {
+        runFrames(rt, 6);
+        EXPECT_NE(spark->transform().localScale(), glm::vec3(1.0f));
+        change(*spark);
+        spark = &rt.createObject("spark", obj);
+        runFrames(rt, 6);
+        EXPECT_NE(spark->transform().localScale(), glm::vec3(1.0f)) << "the new spark is animated";
+    }
+    ASSERT_NE(renamed, nullptr);
+    const glm::vec3 left = renamed->transform().localScale();
+    runFrames(rt, 6);
+    EXPECT_EQ(renamed->transform().localScale(), left) << "the renamed one is left alone";
+}
 } // namespace
