@@ -63,7 +63,7 @@ TEST_P(WorldFourShot, MidLevelShowsTheBallOnAmberAndSlateUnderTheDusk) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldFourShot,
                          ::testing::Values(Shot{"hlevel31", 820}, Shot{"hlevel32", 900},
-                                           Shot{"hlevel33", 640}, Shot{"hlevel34", 1000},
+                                           Shot{"hlevel33", 640}, Shot{"hlevel34", 420},
                                            Shot{"hlevel35", 1300}),
                          [](const auto& test) { return std::string(test.param.scene); });
 
