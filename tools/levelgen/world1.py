@@ -283,7 +283,7 @@ def cubes():
     v = Level("ilevel12", "level12",
               "Level 12: colour cubes. A cube that one stomp defeats on open ground, then cubes kept in pens "
               "that take three, four and five stomps: drop in, bounce on the cube until it bursts, and jump "
-              "out. Each burst is worth stars; sliders and gaps lie between the pens.", xmax=340)
+              "out. Each burst is worth stars; sliders and gaps lie between the pens.", xmax=370)
     v.ground("the start, the first cube's ground and the pens", [(-14, 7), (-10, 7), (-10, 0)] + [(40, 0)] +
              pen(62) + pen(96, 2.6, 2.5) + [(120, 0)])
     v.stars(5, 11, 0.9, 3)
@@ -310,11 +310,14 @@ def cubes():
     v.cube(267.3, 266.6, 268, 2, y=-2.5)
     v.stars(276, 282, 0.9, 3)
     v.cube(294, 290, 298, 4)
-    v.endwall(310)
-    v.finish(320)
+    v.pit(310, 318)
+    v.ground("the last cube before the finish", [(318, 0), (340, 0)])
+    v.cube(330, 326, 334, 3)
+    v.endwall(340)
+    v.finish(350)
     route = ([R, X(39), J()] + into_pen(62, 200) + into_pen(96, 260) + [X(118.4), J(), X(133), J()] +
              into_pen(150, 330) + [X(174.4), J(), X(192), J(), X(210), J(), X(238.4), J()] +
-             into_pen(266, 150) + [X(286), J(), X(321)])
+             into_pen(266, 150) + [X(286), J(), X(308.4), J(), X(322), J(), X(351)])
     return v, route
 
 
