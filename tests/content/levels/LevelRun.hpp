@@ -15,15 +15,16 @@ namespace tw::test {
 
 namespace fs = std::filesystem;
 
-/// Frames enough to play a timeline through: its last input, the roll to the finish, the 2 s fade and
-/// the next scene's first frames.
+/// Frames enough to play a timeline through: to its last input (the key let go at or after the
+/// finish), the 2 s fade and the next scene's first second, but not so long that a ball left idle in the
+/// next level comes to harm.
 inline int framesFor(const fs::path& replay) {
     std::ifstream in(replay);
     const nlohmann::json timeline = nlohmann::json::parse(in);
     int last = 0;
     for (auto& e : timeline["events"])
         last = std::max(last, e["frame"].get<int>());
-    return last + 600;
+    return last + 180;
 }
 
 struct LevelRun {

@@ -126,7 +126,7 @@ TEST_P(WorldOneShot, MidLevelShowsTheBallTheSkyAndTheGround) {
 INSTANTIATE_TEST_SUITE_P(Levels, WorldOneShot,
                          ::testing::Values(Shot{"ilevel6", 500}, Shot{"ilevel7", 600}, Shot{"ilevel8", 650},
                                            Shot{"ilevel9", 620}, Shot{"ilevel10", 640}, Shot{"ilevel11", 620},
-                                           Shot{"ilevel12", 600}, Shot{"ilevel13", 900},
+                                           Shot{"ilevel12", 600}, Shot{"ilevel13", 600},
                                            Shot{"ilevel14", 800}),
                          [](const auto& test) { return std::string(test.param.scene); });
 

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, WorldFiveShot,
                          ::testing::Values(Shot{"hlevel37", 700}, Shot{"hlevel38", 700},
                                            Shot{"hlevel39", 700}, Shot{"hlevel40", 700},
                                            Shot{"hlevel41", 700}, Shot{"hlevel42", 700},
-                                           Shot{"hlevel43", 700}, Shot{"hlevel44", 700},
-                                           Shot{"hlevel45", 700}, Shot{"hlevel46", 700},
+                                           Shot{"hlevel43", 500}, Shot{"hlevel44", 700},
+                                           Shot{"hlevel45", 520}, Shot{"hlevel46", 700},
                                            Shot{"hlevel47", 700}),
                          [](const auto& test) { return std::string(test.param.scene); });
 
