@@ -35,6 +35,10 @@ for scene in "${scenes[@]}"; do
     line="$(grep -E "^$scene( |$)" "$settings" || true)"
     read -r -a extra <<< "${line#"$scene"}"
   fi
+  # "--guide REPLAY": the level's own replay is the guide.
+  for i in "${!extra[@]}"; do
+    [ "${extra[$i]}" != "REPLAY" ] || extra[$i]="$root/content/replays/$scene.input.json"
+  done
   start=$(date +%s.%N)
   if report="$(taskset -c "$cores" "$solve" "$scene" --out "$out/$scene.input.json" "${extra[@]}" 2>&1)"; then
     result="solved"
