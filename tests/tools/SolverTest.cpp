@@ -4,11 +4,13 @@
 #include "tools/levels/ReplayRun.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +96,39 @@ TEST_F(SolverRun, RefiningLeavesOutTheInputsTheRunDoesWithout) {
     EXPECT_LE(after, before + 30);
 }
 
+// A search guided by a hand-made route (waypoints along its ball's path) with a cost on each input: it
+// finds its own timeline, which replays to the finish and lets go of every key once there, so the
+// timeline's last event is no earlier than the finish.
+TEST_F(SolverRun, AGuidedSearchFollowsTheRouteAndEndsWithEveryKeyLetGo) {
+    const fs::path guide = dir / "route.input.json", out = dir / "guided.input.json";
+    std::ofstream(guide) << R"({"events": [{"frame": 0, "control": "<Keyboard>/rightArrow", "value": 1},
+        {"frame": 20, "control": "<Keyboard>/space", "value": 1}, {"frame": 26, "control": "<Keyboard>/space", "value": 0}]})";
+    const Result r = solve("fixlevel --jobs 2 --guide " + guide.string() +
+                           " --guide-spacing 4 --input-cost 30 --out " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("waypoints along route.input.json"), std::string::npos) << r.out;
+
+    tw::ReplayRun::Options o;
+    o.scene = "fixlevel";
+    o.input = out;
+    o.frames = 400;
+    o.contentDir = TW_FIXTURE_DIR;
+    const tw::ReplayRun run = tw::ReplayRun::play(o);
+    ASSERT_EQ(run.error, "");
+    const long long done = run.frameOfKey("level1");
+    ASSERT_GE(done, 0);
+    const nlohmann::json timeline = nlohmann::json::parse(read(out));
+    std::map<std::string, bool> held;
+    int last = 0;
+    for (const auto& e : timeline["events"]) {
+        held[e["control"]] = e["value"].get<double>() > 0.5;
+        last = std::max(last, e["frame"].get<int>());
+    }
+    for (const auto& [control, down] : held)
+        EXPECT_FALSE(down) << control << " is let go";
+    EXPECT_GE(last, done);
+}
+
 TEST_F(SolverRun, FailuresEndWithExitTwoAndOneLineAndKeepTheOldReplay) {
     const fs::path out = dir / "kept.input.json";
     const std::string old = "{\"events\": []}\n";
@@ -109,7 +144,9 @@ TEST_F(SolverRun, FailuresEndWithExitTwoAndOneLineAndKeepTheOldReplay) {
           Case{"fixlevel --via 3,1,0", "the radius must be > 0"},
           Case{"fixlevel --via 3,1,1,later", "--via expects an integer"},
           Case{"fixlevel --via 3,1,1,open", "no plate or switch within 1"},
-          Case{"fixlevel --refine /nonexistent.input.json", "nonexistent.input.json"}}) {
+          Case{"fixlevel --refine /nonexistent.input.json", "nonexistent.input.json"},
+          Case{"fixlevel --guide /nonexistent.input.json", "nonexistent.input.json"},
+          Case{"fixlevel --guide /dev/null --via 3,1", "give it or --via"}}) {
         SCOPED_TRACE(args);
         std::ofstream(out) << old;
         const Result r = solve(std::string(args) + " --out " + out.string());
