@@ -97,7 +97,7 @@ std::vector<Waypoint> guideWaypoints(SolverGame& game, const std::vector<KeyEven
         if (walked < options.spacing) continue;
         // Points in the air (a jump's arc, a pad's throw) would tie the search to the guide's exact arc;
         // the next point where the ball rolls or rides will do, unless the guide stays up for long.
-        if (std::fabs(probes[i].vy) > 1.0f && walked < 3 * options.spacing) continue;
+        if (!options.air && std::fabs(probes[i].vy) > 1.0f && walked < 3 * options.spacing) continue;
         if (std::hypot(probes[i].x - fx, probes[i].y - fy) < options.spacing * 0.5f) break;
         walked = 0;
         Waypoint w;

@@ -13,6 +13,7 @@ struct GuideOptions {
     float radius = 2.5f;   // how near the search must pass each one
     int steadyFrames = 90; // a door counts as held at a waypoint when it stands open from then on this long
     int maxFrames = 7200;
+    bool air = false; // also put waypoints where the guide's ball is in the air (a pad's throw to follow)
 };
 
 /// Waypoints along the path of another timeline (a route drafted by hand or by the level generator):

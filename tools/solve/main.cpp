@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "[--weight "
     "W]\n"
     "                        [--straight-line] [--max-seconds S] [--state-grid F] [--steady FRAMES]\n"
-    "                        [--guide FILE [--guide-spacing UNITS] [--guide-radius R]] [--input-cost "
+    "                        [--guide FILE [--guide-spacing UNITS] [--guide-radius R] [--guide-air]] "
+    "[--input-cost "
     "FRAMES]\n"
     "       tumblewick-solve SCENE --refine FILE [--out FILE] [--steady FRAMES] [--jobs N]\n"
     "       tumblewick-solve SCENE --tolerance FILE [--runs N] [--jitter FRAMES] [--seed N] [--content DIR]\n"
@@ -170,6 +171,8 @@ Options parse(int argc, char** argv) {
             o.guide = value();
         else if (a == "--guide-spacing")
             o.guideOptions.spacing = static_cast<float>(real(a, value(), 1));
+        else if (a == "--guide-air")
+            o.guideOptions.air = true;
         else if (a == "--guide-radius")
             o.guideOptions.radius = static_cast<float>(real(a, value(), 0.25));
         else if (a == "--steady")
