@@ -63,5 +63,5 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WorldThreeShotCase{"clevel16", 600}, WorldThreeShotCase{"clevel17", 620},
                       WorldThreeShotCase{"clevel18", 640}, WorldThreeShotCase{"clevel19", 900},
                       WorldThreeShotCase{"clevel20", 560}, WorldThreeShotCase{"clevel21", 420},
-                      WorldThreeShotCase{"clevel22", 800}, WorldThreeShotCase{"clevel23", 500}),
+                      WorldThreeShotCase{"clevel22", 640}, WorldThreeShotCase{"clevel23", 500}),
     [](const auto& test) { return std::string(test.param.scene); });
