@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, WorldFiveShot,
                                            Shot{"hlevel41", 700}, Shot{"hlevel42", 700},
                                            Shot{"hlevel43", 500}, Shot{"hlevel44", 700},
                                            Shot{"hlevel45", 520}, Shot{"hlevel46", 700},
-                                           Shot{"hlevel47", 700}),
+                                           Shot{"hlevel47", 440}),
                          [](const auto& test) { return std::string(test.param.scene); });
 
 } // namespace
