@@ -40,6 +40,16 @@ std::string read(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// The fixture level played with `timeline`, as the game replays it.
+tw::ReplayRun replay(const fs::path& timeline) {
+    tw::ReplayRun::Options o;
+    o.scene = "fixlevel";
+    o.input = timeline;
+    o.frames = 400;
+    o.contentDir = TW_FIXTURE_DIR;
+    return tw::ReplayRun::play(o);
+}
+
 struct SolverRun : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("tw-solve-" + std::to_string(::getpid()));
     SolverRun() { fs::create_directories(dir); }
@@ -53,12 +63,7 @@ TEST_F(SolverRun, FindsATimelineThatReplaysToTheFinish) {
     for (const char* part : {"par time", "jumps", "deaths avoided", "stars collected 1 of 1"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << " in:\n" << r.out;
 
-    tw::ReplayRun::Options o;
-    o.scene = "fixlevel";
-    o.input = out;
-    o.frames = 400;
-    o.contentDir = TW_FIXTURE_DIR;
-    const tw::ReplayRun run = tw::ReplayRun::play(o);
+    const tw::ReplayRun run = replay(out);
     ASSERT_EQ(run.error, "");
     EXPECT_GE(run.frameOfKey("level1"), 0) << "the level key is written";
     EXPECT_TRUE(run.requested("ilevel2")) << "and the next scene of the table asked for";
@@ -75,12 +80,7 @@ TEST_F(SolverRun, RefiningLeavesOutTheInputsTheRunDoesWithout) {
         {"frame": 40, "control": "<Keyboard>/rightArrow", "value": 0}, {"frame": 40, "control": "<Keyboard>/leftArrow", "value": 1},
         {"frame": 44, "control": "<Keyboard>/leftArrow", "value": 0}, {"frame": 44, "control": "<Keyboard>/rightArrow", "value": 1}]})";
     auto finishOf = [&](const fs::path& timeline) {
-        tw::ReplayRun::Options o;
-        o.scene = "fixlevel";
-        o.input = timeline;
-        o.frames = 400;
-        o.contentDir = TW_FIXTURE_DIR;
-        const tw::ReplayRun run = tw::ReplayRun::play(o);
+        const tw::ReplayRun run = replay(timeline);
         EXPECT_FALSE(run.died || run.pushed);
         return run.frameOfKey("level1");
     };
@@ -108,12 +108,7 @@ TEST_F(SolverRun, AGuidedSearchFollowsTheRouteAndEndsWithEveryKeyLetGo) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("waypoints along route.input.json"), std::string::npos) << r.out;
 
-    tw::ReplayRun::Options o;
-    o.scene = "fixlevel";
-    o.input = out;
-    o.frames = 400;
-    o.contentDir = TW_FIXTURE_DIR;
-    const tw::ReplayRun run = tw::ReplayRun::play(o);
+    const tw::ReplayRun run = replay(out);
     ASSERT_EQ(run.error, "");
     const long long done = run.frameOfKey("level1");
     ASSERT_GE(done, 0);

@@ -304,8 +304,9 @@ SearchResult ForkSearch::run() {
             }
             // Doors to be held by something else than the ball: a crate, or a switch once touched.
             for (std::uint32_t m = g.doorsOpen, d = 0; reached && m; m >>= 1, ++d)
-                if ((m & 1) && (to.doorLeft[d] >= 0.05f ||
-                                std::hypot(to.x - game_.doors()[d].x, to.y - game_.doors()[d].y) <= 1.5f))
+                if ((m & 1) &&
+                    (to.doorLeft[d] >= 0.05f ||
+                     std::hypot(to.x - game_.doors()[d].x, to.y - game_.doors()[d].y) <= kBallOnPlate))
                     reached = false;
             if (!reached) break;
             ++n.stage;

@@ -14,6 +14,9 @@ namespace tw {
 /// `doorsOpen` (bits by door index) are doors that must also stand open when the point is reached, with
 /// the ball off their plates: a guide path taken from an earlier run keeps a crate's door held that the
 /// ball alone would let close.
+/// Within this of a plate's middle, the ball may be what holds the plate down.
+constexpr float kBallOnPlate = 1.5f;
+
 struct Waypoint {
     float x = 0, y = 0, radius = 1.5f;
     int wait = 0;
@@ -40,8 +43,8 @@ struct SearchOptions {
     double stageBonus = 240;   // frames a run is ahead for each stage it has reached
     double stateGrid = 1;      // how finely runs are told apart: 1 merges within 0.2 units and 0.5 units/s
     bool straightLine = false; // the distance to go in a straight line, not along the level
-    double inputCost =
-        0; // frames a run is held back for each input it presses (fewer inputs: a steadier timeline)
+    // Frames a run is held back for each input it presses (fewer inputs: a steadier timeline).
+    double inputCost = 0;
 };
 
 /// What the search found, or how far it got.

@@ -14,7 +14,6 @@ namespace tw {
 namespace {
 
 constexpr int kProbeEvery = 6;
-constexpr float kOnPlate = 1.5f; // within this of a plate, the ball may be what holds it down
 
 /// The guide's run, a probe every few frames, played in a child process so the caller's game is untouched.
 std::vector<LevelProbe> playGuide(SolverGame& game, const std::vector<KeyEvent>& events, int maxFrames) {
@@ -70,24 +69,24 @@ std::vector<Waypoint> guideWaypoints(SolverGame& game, const std::vector<KeyEven
                                            std::to_string(probes.back().frame));
     const int doors = std::min<int>(static_cast<int>(game.doors().size()), LevelProbe::kDoors);
     const int span = std::max(1, options.steadyFrames / kProbeEvery);
-    auto heldAround = [&](std::size_t i) {
+    // The doors standing open, held by something else than the ball, from probe i for `span` probes on.
+    auto heldFrom = [&](std::size_t i) {
         std::uint32_t mask = 0;
         for (int d = 0; d < doors; ++d) {
             bool held = true;
-            const std::size_t from = i;
             const std::size_t to = std::min(probes.size() - 1, i + span);
             // A door the guide's ball holds by standing on its plate is not asked for: the search's
             // ball has to be on that plate then too, and the waypoint says where it is.
             const SolverGame::Door& plate = game.doors()[d];
-            for (std::size_t k = from; held && k <= to; ++k)
+            for (std::size_t k = i; held && k <= to; ++k)
                 held = probes[k].doorLeft[d] < 0.05f &&
-                       std::hypot(probes[k].x - plate.x, probes[k].y - plate.y) > kOnPlate;
+                       std::hypot(probes[k].x - plate.x, probes[k].y - plate.y) > kBallOnPlate;
             if (held) mask |= 1u << d;
         }
         return mask;
     };
     // Doors open from the start need no waypoint to keep them.
-    const std::uint32_t openAtStart = heldAround(0);
+    const std::uint32_t openAtStart = heldFrom(0);
 
     std::vector<Waypoint> via;
     float walked = 0;
@@ -104,7 +103,7 @@ std::vector<Waypoint> guideWaypoints(SolverGame& game, const std::vector<KeyEven
         w.x = probes[i].x;
         w.y = probes[i].y;
         w.radius = options.radius;
-        w.doorsOpen = heldAround(i) & ~openAtStart;
+        w.doorsOpen = heldFrom(i) & ~openAtStart;
         via.push_back(w);
     }
     return via;

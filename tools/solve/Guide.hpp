@@ -18,8 +18,9 @@ struct GuideOptions {
 
 /// Waypoints along the path of another timeline (a route drafted by hand or by the level generator):
 /// its events are played in a process of their own, so `game` stays as loaded. A waypoint every
-/// `spacing` units of the ball's path; each also asks for the doors that stood open around that moment
-/// of the guide's run, so that a crate pushed onto a plate stays part of the route. Points where the
+/// `spacing` units of the ball's path; each also asks for the doors that stand open from that moment of
+/// the guide's run on, held by a crate or a switch, so that a crate pushed onto a plate stays part of the
+/// route. Points where the
 /// guide's ball is in the air are skipped, so the search is not bound to the guide's jumps. The search still
 /// finds its own inputs: the guide only says where the run should pass. Throws when the guide's run
 /// does not reach the finish.

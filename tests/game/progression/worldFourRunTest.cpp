@@ -35,13 +35,9 @@ TEST(WorldFourRun, FromLevel30ThroughLevels31To35ToTheWorldEndAndOn) {
         SCOPED_TRACE("level " + std::to_string(k));
         const std::string scene = "hlevel" + std::to_string(k);
         const std::string next = k < 35 ? "hlevel" + std::to_string(k + 1) : "menusence";
-        std::vector<std::string> args{
-            "--scene",
-            scene,
-            "--frames",
-            std::to_string(framesFor(std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json")),
-            "--input",
-            std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json"};
+        const std::string replay = std::string(TW_CONTENT_DIR) + "/replays/" + scene + ".input.json";
+        std::vector<std::string> args{"--scene", scene, "--frames", std::to_string(framesFor(replay)),
+                                      "--input", replay};
         if (k == 31) args.insert(args.end(), {"--set-save", "level30=1", "--set-save", "totallives=5"});
         const auto scenes = play(args, s, [&](Runtime& rt) {
             EXPECT_EQ(saveStore(rt).getInt("level" + std::to_string(k)), 1);
